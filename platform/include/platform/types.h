@@ -37,6 +37,9 @@ using LPVOID = void*;
 #define NEAR
 #define PASCAL
 
+template <class Tag>
+inline constexpr bool kIsGdiObjectTag = false;
+
 template <class Tag, class Value = std::uint16_t>
 struct Handle {
   Value value = 0;
@@ -48,17 +51,40 @@ struct Handle {
   constexpr explicit operator bool() const { return value != 0; }
   constexpr explicit operator LONG() const { return static_cast<LONG>(value); }
   constexpr explicit operator WORD() const { return static_cast<WORD>(value); }
+  // Classic code casts between handle kinds, as in (HBRUSH)GetStockObject(WHITE_BRUSH); the
+  // receiving call checks the kind and refuses a foreign handle.
+  template <class OtherTag>
+  constexpr explicit Handle(Handle<OtherTag, Value> other) : value(other.value) {}
+  // Bitmaps, brushes, pens and fonts pass as HGDIOBJ to the generic GDI calls.
+  template <class T = Tag>
+    requires kIsGdiObjectTag<T>
+  constexpr operator Handle<struct HgdiobjTag, Value>() const {  // NOLINT: implicit on purpose
+    return Handle<struct HgdiobjTag, Value>(value);
+  }
   friend constexpr bool operator==(Handle, Handle) = default;
   friend constexpr bool operator==(Handle h, std::nullptr_t) { return h.value == 0; }
 };
 
+struct HbitmapTag;
+struct HbrushTag;
+struct HpenTag;
+struct HfontTag;
+template <>
+inline constexpr bool kIsGdiObjectTag<HbitmapTag> = true;
+template <>
+inline constexpr bool kIsGdiObjectTag<HbrushTag> = true;
+template <>
+inline constexpr bool kIsGdiObjectTag<HpenTag> = true;
+template <>
+inline constexpr bool kIsGdiObjectTag<HfontTag> = true;
+
 using HWND = Handle<struct HwndTag>;
 using HMENU = Handle<struct HmenuTag>;
 using HDC = Handle<struct HdcTag>;
-using HBITMAP = Handle<struct HbitmapTag>;
-using HBRUSH = Handle<struct HbrushTag>;
-using HPEN = Handle<struct HpenTag>;
-using HFONT = Handle<struct HfontTag>;
+using HBITMAP = Handle<HbitmapTag>;
+using HBRUSH = Handle<HbrushTag>;
+using HPEN = Handle<HpenTag>;
+using HFONT = Handle<HfontTag>;
 using HICON = Handle<struct HiconTag>;
 using HCURSOR = Handle<struct HcursorTag>;
 using HINSTANCE = Handle<struct HinstanceTag>;

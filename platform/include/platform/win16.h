@@ -3,4 +3,10 @@
 
 #include "platform/types.h"
 #include "platform/kernel.h"
+#include "platform/messages.h"
+#include "platform/styles.h"
+#include "platform/user.h"
+#include "platform/gdi.h"
+#include "platform/commdlg.h"
+#include "platform/ctl3d.h"
 #include "platform/module.h"

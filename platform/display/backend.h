@@ -1,0 +1,107 @@
+// The display backend: the one seam between the window system and a screen.
+//
+// The window system owns every window's pixels and decides what they look like; a backend only
+// shows finished top-level surfaces and reports input. Two implementations: headless (tests, always
+// available) and SDL (real windows). The choice is made once, at start.
+//
+// Input flows one way: the backend's wait() returns InputEvents in the order they happened, with
+// coordinates relative to the top-level window they belong to (its outer top-left corner).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "gdi/surface.h"
+
+namespace platform {
+
+// A top-level window as the backend knows it; the window system's own HWND value.
+using DisplayWindowId = std::uint16_t;
+
+struct ScreenMetrics {
+  int width = 640;
+  int height = 480;
+  int caption_height = 19;  // SM_CYCAPTION
+  int border_width = 1;     // SM_CXBORDER, SM_CYBORDER
+  int min_window_width = 100;  // SM_CXMIN
+  int min_window_height = 27;  // SM_CYMIN
+  int double_click_ms = 500;
+};
+
+enum class Modifier : unsigned { none = 0, shift = 1, ctrl = 2, alt = 4 };
+constexpr unsigned operator|(Modifier a, Modifier b) {
+  return static_cast<unsigned>(a) | static_cast<unsigned>(b);
+}
+
+struct InputEvent {
+  enum class Kind {
+    key_down,      // virtual_key, modifiers, repeat
+    key_up,        // virtual_key, modifiers
+    text,          // code_point (one Unicode scalar value; typed text, never control characters)
+    button_down,   // window, x, y, button (1 left, 2 middle, 3 right), clicks (2 = double-click)
+    button_up,     // window, x, y, button
+    motion,        // window, x, y
+    wheel,         // window, x, y, wheel_delta (positive: away from the user)
+    close_request, // window: the desktop asked to close it (its close button, Alt+F4 by a WM)
+    focus_gained,  // window
+    focus_lost,    // window
+    quit,          // the desktop session or a signal asks the program to end
+    wake,          // wake() was called, or a watched file descriptor became readable
+  };
+  Kind kind = Kind::wake;
+  DisplayWindowId window = 0;
+  int x = 0;
+  int y = 0;
+  int button = 0;
+  int clicks = 1;
+  int wheel_delta = 0;
+  unsigned virtual_key = 0;  // the classic VK_ code
+  unsigned modifiers = 0;    // Modifier bits
+  bool repeat = false;
+  char32_t code_point = 0;
+};
+
+struct WindowPlacement {
+  Rect rect;                      // screen coordinates, outer edges
+  DisplayWindowId owner = 0;      // for transient (modal) windows and popups; 0 for none
+  bool popup = false;             // a drop-down list or menu: override-redirect, no focus change
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Screen size and the metrics of window parts (SDL: from the display; headless: the test's).
+  virtual ScreenMetrics metrics() const = 0;
+
+  // Makes a top-level window known to the backend; it is not shown until show().
+  virtual void create_window(DisplayWindowId id, const WindowPlacement& placement) = 0;
+  virtual void destroy_window(DisplayWindowId id) = 0;
+  virtual void move_window(DisplayWindowId id, const Rect& rect) = 0;
+  virtual void show_window(DisplayWindowId id, bool visible) = 0;
+  virtual void set_title(DisplayWindowId id, const std::string& utf8_title) = 0;
+  // The window's icon (32 x 32 typically); an empty surface clears it.
+  virtual void set_icon(DisplayWindowId id, const Surface& icon) = 0;
+  // Marks `id` as transient for (modal over) `owner`, or clears that with owner 0.
+  virtual void set_modal_for(DisplayWindowId id, DisplayWindowId owner) = 0;
+  // Gives the keyboard focus to the window and raises it.
+  virtual void activate(DisplayWindowId id) = 0;
+
+  // Shows the window's finished pixels; `dirty` is the part that changed.
+  virtual void present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) = 0;
+
+  // Waits for the next input event. timeout_ms < 0 waits without limit; 0 only polls. Returns
+  // nothing on timeout. Never busy-waits.
+  virtual std::optional<InputEvent> wait(int timeout_ms) = 0;
+  // Adds a file descriptor whose readability ends a wait() with a `wake` event (the message port).
+  virtual void watch_fd(int fd) = 0;
+  // Ends a wait() in progress from any thread, with a `wake` event.
+  virtual void wake() = 0;
+
+  virtual void beep() = 0;
+  virtual std::string clipboard_text() = 0;
+  virtual void set_clipboard_text(const std::string& utf8) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The window system's whole state, in one owned object.
+//
+// A System is made at start-up (or by a test) with the display backend it runs on, and installed as
+// the current one for its lifetime; the classic API's free functions act on the current System.
+// Each area keeps its own state in a class of its own (windows and messages here in user/, GDI
+// objects in gdi/, procedure instances and modules in kernel/), all owned by the System, so a
+// test that makes a fresh System starts from nothing.
+#pragma once
+
+#include <memory>
+
+#include "display/backend.h"
+
+namespace platform {
+
+namespace gdi {
+class GdiState;
+}
+class ModuleTable;
+class ProcedureTable;
+class WindowManager;
+
+class System {
+ public:
+  explicit System(std::unique_ptr<Display> display);
+  ~System();
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  // The installed System; aborts with a message when there is none.
+  static System& current();
+  static bool has_current();
+
+  Display& display() { return *display_; }
+  const ScreenMetrics& metrics() const { return metrics_; }
+  void refresh_metrics() { metrics_ = display_->metrics(); }
+
+  gdi::GdiState& gdi() { return *gdi_; }
+  ModuleTable& modules() { return *modules_; }
+  ProcedureTable& procedures() { return *procedures_; }
+  WindowManager& windows() { return *windows_; }
+
+ private:
+  std::unique_ptr<Display> display_;
+  ScreenMetrics metrics_;
+  std::unique_ptr<ModuleTable> modules_;
+  std::unique_ptr<ProcedureTable> procedures_;
+  std::unique_ptr<gdi::GdiState> gdi_;
+  std::unique_ptr<WindowManager> windows_;
+  System* previous_ = nullptr;
+};
+
+}  // namespace platform
