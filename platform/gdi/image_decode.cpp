@@ -47,7 +47,7 @@ struct Channel {
 
   std::uint32_t value_of(std::uint32_t pixel) const {
     const std::uint64_t top = mask >> shift;
-    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / top);
+    return static_cast<std::uint32_t>(std::uint64_t{(pixel & mask) >> shift} * 255 / top);
   }
 };
 
