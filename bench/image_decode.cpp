@@ -50,7 +50,8 @@ Bytes bmp(int width, int height, int bits) {
 }
 
 Bytes ico(int side, int bits) {
-  const Bytes image = dib(side, side, bits, 2, (side + 31) / 32 * 4 * side);
+  const Bytes image =
+      dib(side, side, bits, 2, static_cast<std::size_t>((side + 31) / 32 * 4) * side);
   Bytes out;
   put(out, 0, 2);
   put(out, 1, 2);

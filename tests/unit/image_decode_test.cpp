@@ -383,7 +383,7 @@ std::vector<MalformedCase> malformed_bitmaps() {
        bmp_file(Dib{.width = 1, .height = 1, .bits = 32, .compression = 3})},
       {"MoreColoursThanTheDepthAllows",
        bmp_file(with(small_four_bit(), [](Dib& d) { d.colours_used = 17; }))},
-      {"ColourTableCutShort", Bytes(good.begin(), good.begin() + 14 + 40 + 8 * 4)},
+      {"ColourTableCutShort", Bytes(good.begin(), good.begin() + (14 + 40 + 32))},
       {"ColourTableRunsPastTheEnd",
        [&] {
          Bytes b(good.begin(), good.begin() + 14 + 40 + 4);  // pixels laid over the table
@@ -434,7 +434,7 @@ Bytes plain_icon_image(int side, std::uint32_t colour, int bits = 1) {
     dib.palette = std::vector<std::uint32_t>(16, colour);
   }
   dib.pixels.assign(stride * side, 0);
-  return icon_image(dib, Bytes((side + 31) / 32 * 4 * side, 0));
+  return icon_image(dib, Bytes(static_cast<std::size_t>((side + 31) / 32 * 4) * side, 0));
 }
 
 TEST(IconDecode, MaskSetMeansTransparentColourKept) {
