@@ -106,8 +106,7 @@ TEST_F(DialogManagerTest, EnterAndEscapeBecomeCommandsAndEscapeEnds) {
   session.key(VK_ESCAPE);
   EXPECT_FALSE(session.running());
   EXPECT_EQ(result, 7);
-  EXPECT_EQ(session.system().windows().live_windows(), 0u);
-  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.live_objects(), Session::LiveObjects{});
 }
 
 TEST_F(DialogManagerTest, TabVisitsTabStopsOnlyAndArrowsStayInTheGroup) {
