@@ -58,8 +58,6 @@ const win16::ModuleDefinition kModule{"PROBE", "Probe module", kDialogs, {}, {}}
 
 struct DialogRun {
   static inline std::vector<std::string> commands;
-  static inline int nested_depth = 0;
-  static inline int max_depth = 0;
 };
 
 BOOL CALLBACK probe_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
