@@ -246,6 +246,15 @@ TEST_F(ProfileApi, AFileReplacedByADirectoryFailsCleanly) {
   EXPECT_EQ(home_listing(), std::vector<std::string>{"nebbo.ini"});
 }
 
+TEST_F(ProfileApi, ASpecialFileInItsPlaceIsNeitherWaitedOnNorReplaced) {
+  fs::create_directories(home());
+  ASSERT_EQ(mkfifo(in_home("nebbo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(read_string("A", "k", "default"), "default");
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", "nebbo.ini"));
+  EXPECT_TRUE(fs::is_fifo(in_home("nebbo.ini")));
+  EXPECT_EQ(home_listing(), std::vector<std::string>{"nebbo.ini"});
+}
+
 TEST_F(ProfileApi, AnUnwritableDirectoryFailsAndKeepsTheFile) {
   const std::string before = "[A]\nk=old\n";
   put_bytes(in_home("nebbo.ini"), before);
