@@ -25,8 +25,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 // absent, into `buffer`, cut to size - 1 bytes, never inside a UTF-8 sequence, and terminated.
 // Returns the bytes copied, without the terminator: 0 and an empty buffer for a key whose value
 // is empty. Writes nothing and returns 0 when `buffer` is null or `size` is 0 or less.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName);
 
 // Gives `key` in `section` the text `value`, creating the file, the section (at the end of the
 // file) and the key (after the last entry of its section) as needed; every other byte of the file
