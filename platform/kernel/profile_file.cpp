@@ -109,17 +109,20 @@ std::optional<LockedFile> open_locked(const std::string& path) {
     file.fd = FileDescriptor(retry_on_interrupt(
         [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));
     file.createdEmpty = static_cast<bool>(file.fd);
-    if (!file.fd && errno == EEXIST) {
+    if (!file.fd) {
+      if (errno != EEXIST) {
+        return std::nullopt;
+      }
       // Opened for writing, though only read through, so that a file the user may not write is
       // refused here rather than replaced by a rename.
       file.fd = FileDescriptor(retry_on_interrupt(
           [&] { return open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
-    }
-    if (!file.fd) {
-      if (errno == ENOENT) {
+      if (!file.fd && errno == ENOENT) {
         continue;  // removed between the two opens
       }
-      return std::nullopt;
+      if (!file.fd) {
+        return std::nullopt;
+      }
     }
     if (retry_on_interrupt([&] { return flock(file.fd.get(), LOCK_EX); }) != 0 ||
         fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) {

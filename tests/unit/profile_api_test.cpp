@@ -121,6 +121,8 @@ TEST_F(ProfileApi, ANameWithADirectoryIsUsedAsItStands) {
   EXPECT_FALSE(fs::exists(root() / "other.ini"));
   EXPECT_EQ(read_string("A", "k", "", path.c_str()), "v");
   EXPECT_EQ(read_string("A", "k", "absent", (root() / "other.ini").c_str()), "absent");
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", (root() / "missing" / "x.ini").c_str()));
+  EXPECT_FALSE(fs::exists(root() / "missing"));
 }
 
 TEST_F(ProfileApi, ASymbolicLinkIsFollowedAndItsTargetReplaced) {
