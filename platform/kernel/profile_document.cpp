@@ -1,5 +1,7 @@
 #include "kernel/profile_document.h"
 
+#include <utility>
+
 #include "kernel/profile_line.h"
 
 namespace win16::profile {

@@ -230,6 +230,17 @@ TEST_F(ProfileApi, EveryWrittenValueReadsBackExactly) {
   }
 }
 
+TEST_F(ProfileApi, WritingTheValueAlreadyThereLeavesTheFileAlone) {
+  put_bytes(in_home("nebbo.ini"), "[MRUCommands]\nCmd0=game.exe\n");
+  struct stat before {};
+  ASSERT_EQ(stat(in_home("nebbo.ini").c_str(), &before), 0);
+  ASSERT_TRUE(WritePrivateProfileString("mrucommands", "CMD0", "game.exe", "nebbo.ini"));
+  struct stat after {};
+  ASSERT_EQ(stat(in_home("nebbo.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was rewritten";
+  EXPECT_EQ(read_bytes(in_home("nebbo.ini")), "[MRUCommands]\nCmd0=game.exe\n");
+}
+
 TEST_F(ProfileApi, CrlfFilesStayCrlf) {
   put_bytes(in_home("nebbo.ini"), "[Preferences]\r\n3DControls=1\r\n");
   ASSERT_TRUE(WritePrivateProfileString("Preferences", "3DControls", "0", "nebbo.ini"));
