@@ -23,9 +23,9 @@ void repaint(benchmark::State& state, Look look) {
   const HBITMAP faces[2] = {gdi.create_bitmap(Surface(24, 22, 0xFF808080u)),
                             gdi.create_bitmap(Surface(24, 22, 0xFF404040u))};
   for (auto _ : state) {
-    const Rect client = painter.window_frame(
-        whole, window.bounds(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        "RiverOduzu", true, {}, metrics);
+    const Rect client = painter.window_frame(whole, window.bounds(),
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                             "RiverOduzu", true, {}, metrics);
     platform::gdi::fill_rect(whole, client, painter.dialog_background());
     const Canvas c = whole.sub(client);
     const Rect field = painter.field_border(c, {4, 6, 200, 26}, {});
@@ -49,8 +49,12 @@ void repaint(benchmark::State& state, Look look) {
   DeleteObject(faces[1]);
 }
 
-void BM_MainWindowRepaintFlat(benchmark::State& state) { repaint(state, Look::flat); }
-void BM_MainWindowRepaint3D(benchmark::State& state) { repaint(state, Look::three_d); }
+void BM_MainWindowRepaintFlat(benchmark::State& state) {
+  repaint(state, Look::flat);
+}
+void BM_MainWindowRepaint3D(benchmark::State& state) {
+  repaint(state, Look::three_d);
+}
 
 void BM_DialogFontTextWidth(benchmark::State& state) {
   platform::gdi::GdiState gdi;
