@@ -6,6 +6,8 @@
 #include "gdi/gdi_state.h"
 #include "gdi/resource_images.h"
 #include "platform/gdi.h"
+#include "platform/user.h"
+#include "support/session.h"
 
 namespace platform::gdi {
 namespace {
@@ -119,6 +121,56 @@ TEST(GdiResourceImages, AnIconIsSharedPerResourceAndNotALeak) {
   const Surface& pixels = *gdi.icon_surface(first);
   EXPECT_EQ(pixels.at(0, 0) >> 24, 0u);
   EXPECT_EQ(pixels.at(1, 0), 0xFFFF0000u);
+}
+
+// Through the classic calls, on a module's resources by name and by number.
+class GdiLoadResources : public ::testing::Test {
+ protected:
+  GdiLoadResources() { instance = session.register_module(module); }
+  const Bytes bmp = two_by_two_bmp();
+  const Bytes ico = two_by_two_ico();
+  const Bytes junk = {'B', 'M', 1, 2, 3};
+  const win16::BinaryResource bitmaps[2] = {{"BROWSENORMAL", 0, bmp}, {"BROKEN", 0, junk}};
+  const win16::BinaryResource icons[2] = {{nullptr, 101, ico}, {nullptr, 102, junk}};
+  const win16::ModuleDefinition module{"GDITEST", "GDI test", {}, icons, bitmaps};
+  testing_support::Session session;
+  HINSTANCE instance;
+};
+
+TEST_F(GdiLoadResources, LoadBitmapGivesAFreshBitmapEachTime) {
+  HBITMAP first = LoadBitmap(instance, "BROWSENORMAL");
+  HBITMAP second = LoadBitmap(instance, "browsenormal");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  BITMAP info;
+  ASSERT_EQ(GetObject(first, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 2);
+  EXPECT_EQ(info.bmHeight, 2);
+  EXPECT_EQ(session.system().gdi().live_counts().bitmaps, 2);
+  EXPECT_TRUE(DeleteObject(first));
+  EXPECT_TRUE(DeleteObject(second));
+  EXPECT_EQ(session.system().gdi().live_counts().bitmaps, 0);
+}
+
+TEST_F(GdiLoadResources, MissingOrMalformedResourcesGiveNull) {
+  EXPECT_FALSE(LoadBitmap(instance, "NOSUCH"));
+  EXPECT_FALSE(LoadBitmap(instance, "BROKEN"));
+  EXPECT_FALSE(LoadBitmap(HINSTANCE(), "BROWSENORMAL"));
+  EXPECT_FALSE(LoadIcon(instance, MAKEINTRESOURCE(102)));
+  EXPECT_FALSE(LoadIcon(instance, MAKEINTRESOURCE(999)));
+  EXPECT_EQ(session.system().gdi().live_counts(), LiveCounts{});
+}
+
+TEST_F(GdiLoadResources, LoadIconSharesOneIconPerResource) {
+  HICON icon = LoadIcon(instance, MAKEINTRESOURCE(101));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(LoadIcon(instance, "#101"), icon);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_EQ(LoadIcon(instance, MAKEINTRESOURCE(101)), icon);
+  EXPECT_NE(session.system().gdi().icon_surface(icon), nullptr);
+  EXPECT_EQ(session.system().gdi().live_counts(), LiveCounts{});
+  EXPECT_FALSE(DestroyIcon(HICON()));
 }
 
 }  // namespace
