@@ -1,7 +1,6 @@
 // The grey 3D look: light grey faces, raised and sunken edges in white and dark grey, sunken
 // fields and check marks.
 #include <algorithm>
-#include <cmath>
 
 #include "gdi/painter_3d.h"
 #include "gdi/painter_parts.h"
@@ -13,7 +12,6 @@ using namespace parts;
 namespace {
 
 constexpr int kBoxSize = 13;
-constexpr int kRadioSize = 12;
 
 constexpr const char* kCheckMark[] = {
     "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
@@ -65,8 +63,9 @@ Pixel ThreeDPainter::highlight_text() const {
   return kWhite;
 }
 
-void ThreeDPainter::push_button(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                 const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   if (r.empty()) {
     return;
   }
@@ -91,8 +90,9 @@ void ThreeDPainter::push_button(const Canvas& c, const Rect& r, std::string_view
   }
 }
 
-void ThreeDPainter::check_box(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::check_box(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const BoxLayout l = box_layout(r, kBoxSize);
   fill_rect(c, l.box, (s.pressed || s.disabled) ? kLightGrey : kWhite);
   sunken(c, l.box);
@@ -113,30 +113,20 @@ void ThreeDPainter::check_box(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-void ThreeDPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::radio_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                  const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
+  // Outer ring dark grey above left and white below right; inner ring black and light grey.
+  static constexpr const char* kCircle[kRadioSize] = {
+      "    dddd    ", "  ddkkkkdd  ", " dkk....kkw ", " dk......lw ",
+      "dk........lw", "dk........lw", "dk........lw", "dk........lw",
+      " dl......lw ", " dll....llw ", "  wwllllww  ", "    wwww    ",
+  };
   const BoxLayout l = box_layout(r, kRadioSize);
-  const double centre = kRadioSize / 2.0;
-  const Pixel inside = (s.pressed || s.disabled) ? kLightGrey : kWhite;
-  for (int y = 0; y < kRadioSize; ++y) {
-    for (int x = 0; x < kRadioSize; ++x) {
-      const double dx = x + 0.5 - centre;
-      const double dy = y + 0.5 - centre;
-      const double d = std::hypot(dx, dy);
-      const bool upper_left = dx + dy < 0;
-      Pixel p = 0;
-      if (d < centre - 2.0) {
-        p = (s.checked && d < 2.1) ? (s.disabled ? kDarkGrey : kBlack) : inside;
-      } else if (d < centre - 0.9) {
-        p = upper_left ? kBlack : kLightGrey;
-      } else if (d < centre + 0.1) {
-        p = upper_left ? kDarkGrey : kWhite;
-      }
-      if (p != 0) {
-        set_pixel(c, l.box.left + x, l.box.top + y, p);
-      }
-    }
-  }
+  draw_radio_map(c, l.box.left, l.box.top, kCircle,
+                 {{'d', kDarkGrey}, {'k', kBlack}, {'l', kLightGrey}, {'w', kWhite}},
+                 (s.pressed || s.disabled) ? kLightGrey : kWhite, s.checked,
+                 s.disabled ? kDarkGrey : kBlack, false);
   const Rect t = s.disabled ? embossed_label(c, l.text_area, text, true)
                             : label(c, l.text_area, text, kBlack, true);
   if (s.focused && !text.empty()) {
@@ -144,8 +134,9 @@ void ThreeDPainter::radio_button(const Canvas& c, const Rect& r, std::string_vie
   }
 }
 
-void ThreeDPainter::group_box(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::group_box(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const Font& font = dialog_font();
   const int line_y = r.top + font.height() / 2;
   const Rect frame{r.left, line_y, r.right, r.bottom};
@@ -165,12 +156,14 @@ void ThreeDPainter::group_box(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-Rect ThreeDPainter::field_border(const Canvas& c, const Rect& r, const PartState& s) const {
+Rect ThreeDPainter::field_border(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   sunken(c, r);
   return inset(r, 2);
 }
 
-void ThreeDPainter::combo_button(const Canvas& c, const Rect& r, const PartState& s) const {
+void ThreeDPainter::combo_button(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   fill_rect(c, r, kLightGrey);
   int shift = 0;
   if (s.pressed) {
@@ -184,8 +177,9 @@ void ThreeDPainter::combo_button(const Canvas& c, const Rect& r, const PartState
         s.disabled ? kDarkGrey : kBlack);
 }
 
-void ThreeDPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top,
+void ThreeDPainter::vertical_scroll_bar(const Canvas& canvas, const Rect& r, int thumb_top,
                                         int thumb_height, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const int side = std::min(r.width(), r.height() / 2);
   const Rect up{r.left, r.top, r.right, r.top + side};
   const Rect down{r.left, r.bottom - side, r.right, r.bottom};
@@ -205,18 +199,21 @@ void ThreeDPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thum
   }
 }
 
-Rect ThreeDPainter::window_frame(const Canvas& c, const Rect& r, unsigned long style,
+Rect ThreeDPainter::window_frame(const Canvas& canvas, const Rect& r, unsigned long style,
                                  std::string_view title, bool system_menu, const PartState& s,
                                  const ScreenMetrics& metrics) const {
+  const Canvas c = clipped_to(canvas, r);
   return parts::window_frame(c, r, style, title, system_menu, s, metrics, {true});
 }
 
-Rect ThreeDPainter::popup_frame(const Canvas& c, const Rect& r) const {
+Rect ThreeDPainter::popup_frame(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void ThreeDPainter::menu_separator(const Canvas& c, const Rect& r) const {
+void ThreeDPainter::menu_separator(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   const int y = r.top + r.height() / 2 - 1;
   hline(c, r.left, r.right, y, kDarkGrey);
   hline(c, r.left, r.right, y + 1, kWhite);

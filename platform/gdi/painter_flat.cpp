@@ -1,7 +1,6 @@
 // The flat classic look: white dialogs, black text and 1-pixel black frames; push buttons grey
 // with a bevel inside a rounded black border.
 #include <algorithm>
-#include <cmath>
 
 #include "gdi/painter_flat.h"
 #include "gdi/painter_parts.h"
@@ -13,7 +12,6 @@ using namespace parts;
 namespace {
 
 constexpr int kBoxSize = 13;
-constexpr int kRadioSize = 12;
 
 }  // namespace
 
@@ -33,8 +31,9 @@ Pixel FlatPainter::highlight_text() const {
   return kWhite;
 }
 
-void FlatPainter::push_button(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   if (r.empty()) {
     return;
   }
@@ -62,8 +61,9 @@ void FlatPainter::push_button(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-void FlatPainter::check_box(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::check_box(const Canvas& canvas, const Rect& r, std::string_view text,
                             const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const BoxLayout l = box_layout(r, kBoxSize);
   fill_rect(c, l.box, kWhite);
   frame_rect(c, l.box, s.disabled ? kDarkGrey : kBlack);
@@ -84,36 +84,27 @@ void FlatPainter::check_box(const Canvas& c, const Rect& r, std::string_view tex
   }
 }
 
-void FlatPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::radio_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
+  static constexpr const char* kCircle[kRadioSize] = {
+      "    XXXX    ", "  XX....XX  ", " X........X ", " X........X ",
+      "X..........X", "X..........X", "X..........X", "X..........X",
+      " X........X ", " X........X ", "  XX....XX  ", "    XXXX    ",
+  };
   const BoxLayout l = box_layout(r, kRadioSize);
   const Pixel ring = s.disabled ? kDarkGrey : kBlack;
-  const double centre = kRadioSize / 2.0;
-  for (int y = 0; y < kRadioSize; ++y) {
-    for (int x = 0; x < kRadioSize; ++x) {
-      const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-      Pixel p = 0;
-      if (d < centre - 1.0) {
-        p = (s.checked && d < 2.9) ? ring : kWhite;
-        if (s.pressed && d >= centre - 2.0) {
-          p = ring;
-        }
-      } else if (d < centre + 0.1) {
-        p = ring;
-      }
-      if (p != 0) {
-        set_pixel(c, l.box.left + x, l.box.top + y, p);
-      }
-    }
-  }
+  draw_radio_map(c, l.box.left, l.box.top, kCircle, {{'X', ring}}, s.pressed ? kLightGrey : kWhite,
+                 s.checked, ring, true);
   const Rect t = label(c, l.text_area, text, text_color(s), true);
   if (s.focused && !text.empty()) {
     focus_around(c, t, r);
   }
 }
 
-void FlatPainter::group_box(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::group_box(const Canvas& canvas, const Rect& r, std::string_view text,
                             const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const Font& font = dialog_font();
   const int line_y = r.top + font.height() / 2;
   frame_rect(c, {r.left, line_y, r.right, r.bottom}, kBlack);
@@ -126,12 +117,14 @@ void FlatPainter::group_box(const Canvas& c, const Rect& r, std::string_view tex
   }
 }
 
-Rect FlatPainter::field_border(const Canvas& c, const Rect& r, const PartState& s) const {
+Rect FlatPainter::field_border(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void FlatPainter::combo_button(const Canvas& c, const Rect& r, const PartState& s) const {
+void FlatPainter::combo_button(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   const Rect face = inset(r, 1);
   fill_rect(c, face, kLightGrey);
@@ -156,8 +149,9 @@ void FlatPainter::combo_button(const Canvas& c, const Rect& r, const PartState& 
   hline(c, cx - half, cx + half + 1, bar_y, mark);
 }
 
-void FlatPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top,
+void FlatPainter::vertical_scroll_bar(const Canvas& canvas, const Rect& r, int thumb_top,
                                       int thumb_height, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const int side = std::min(r.width(), r.height() / 2);
   const Rect up{r.left, r.top, r.right, r.top + side};
   const Rect down{r.left, r.bottom - side, r.right, r.bottom};
@@ -183,18 +177,21 @@ void FlatPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_
   }
 }
 
-Rect FlatPainter::window_frame(const Canvas& c, const Rect& r, unsigned long style,
+Rect FlatPainter::window_frame(const Canvas& canvas, const Rect& r, unsigned long style,
                                std::string_view title, bool system_menu, const PartState& s,
                                const ScreenMetrics& metrics) const {
+  const Canvas c = clipped_to(canvas, r);
   return parts::window_frame(c, r, style, title, system_menu, s, metrics, {false});
 }
 
-Rect FlatPainter::popup_frame(const Canvas& c, const Rect& r) const {
+Rect FlatPainter::popup_frame(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void FlatPainter::menu_separator(const Canvas& c, const Rect& r) const {
+void FlatPainter::menu_separator(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   hline(c, r.left, r.right, r.top + r.height() / 2, kBlack);
 }
 

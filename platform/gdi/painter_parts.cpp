@@ -55,6 +55,12 @@ Rect inset(const Rect& r, int by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
+Canvas clipped_to(const Canvas& c, const Rect& r) {
+  Canvas out = c;
+  out.clip = c.clip.intersect(r.offset(c.origin_x, c.origin_y));
+  return out;
+}
+
 void bevel(const Canvas& c, const Rect& r, Pixel top_left, Pixel bottom_right, int width) {
   for (int i = 0; i < width; ++i) {
     const Rect e = inset(r, i);
@@ -118,6 +124,39 @@ BoxLayout box_layout(const Rect& r, int box_size) {
   l.box = {r.left, top, r.left + box_size, top + box_size};
   l.text_area = {r.left + box_size + 5, r.top, r.right, r.bottom};
   return l;
+}
+
+void draw_radio_map(const Canvas& c, int x, int y, const char* const* map,
+                    std::initializer_list<MapColor> colors, Pixel inside, bool dot, Pixel dot_color,
+                    bool big_dot) {
+  // The dot: four rows of 2, 4, 4, 2 pixels, or six rows of 4, 6, 6, 6, 6, 4.
+  const auto in_dot = [&](int col, int row) {
+    if (big_dot) {
+      const bool edge_row = row == 3 || row == 8;
+      return row >= 3 && row <= 8 && col >= (edge_row ? 4 : 3) && col <= (edge_row ? 7 : 8);
+    }
+    const bool edge_row = row == 4 || row == 7;
+    return row >= 4 && row <= 7 && col >= (edge_row ? 5 : 4) && col <= (edge_row ? 6 : 7);
+  };
+  for (int row = 0; row < kRadioSize; ++row) {
+    for (int col = 0; col < kRadioSize; ++col) {
+      const char key = map[row][col];
+      if (key == ' ') {
+        continue;
+      }
+      Pixel p = inside;
+      if (key == '.') {
+        p = dot && in_dot(col, row) ? dot_color : inside;
+      } else {
+        for (const MapColor& mc : colors) {
+          if (mc.key == key) {
+            p = mc.color;
+          }
+        }
+      }
+      set_pixel(c, x + col, y + row, p);
+    }
+  }
 }
 
 namespace {

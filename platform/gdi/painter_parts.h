@@ -2,6 +2,7 @@
 // the window frame with its caption (the same in both looks but for the dialog frame's band).
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "gdi/painter.h"
@@ -19,6 +20,9 @@ inline constexpr Pixel kScrollTrack = make_pixel(0xE0, 0xE0, 0xE0);
 // the bottom and right.
 void bevel(const Canvas& c, const Rect& r, Pixel top_left, Pixel bottom_right, int width = 1);
 Rect inset(const Rect& r, int by);
+// The same canvas, its clip narrowed to r (canvas coordinates): a part never draws outside its
+// rectangle.
+Canvas clipped_to(const Canvas& c, const Rect& r);
 // A frame with its four corner pixels left out, as the classic push button's border.
 void rounded_frame(const Canvas& c, const Rect& r, Pixel color);
 
@@ -40,6 +44,18 @@ struct BoxLayout {
   Rect text_area;
 };
 BoxLayout box_layout(const Rect& r, int box_size);
+
+// A 12 x 12 radio-button circle drawn from a map of characters, each naming a colour: ' ' leaves
+// the pixel, '.' is the inside; others are looked up in `colors` (pairs of a character and a
+// pixel). The centre dot is drawn over the inside when `dot` is set.
+struct MapColor {
+  char key;
+  Pixel color;
+};
+void draw_radio_map(const Canvas& c, int x, int y, const char* const* map,
+                    std::initializer_list<MapColor> colors, Pixel inside, bool dot, Pixel dot_color,
+                    bool big_dot);
+inline constexpr int kRadioSize = 12;
 
 struct FrameLook {
   bool three_d = false;
