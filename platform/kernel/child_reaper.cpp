@@ -22,7 +22,9 @@ std::uint64_t pack(int pidfd, pid_t child) {
 }
 
 // Through syscall(): the glibc header that declares pidfd_open cannot be used from C++.
-int open_pidfd(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
+int open_pidfd(pid_t child) {
+  return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+}
 
 void wait_for(pid_t child) {
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {

@@ -131,15 +131,22 @@ TEST_F(MessagePortTest, AnUnsafeRuntimeDirectoryIsRefused) {
     std::function<bool()> make;
   };
   const Case cases[] = {
-      {"open to others", [&] { return mkdir(directory.c_str(), 0755) == 0 && chmod(directory.c_str(), 0755) == 0; }},
+      {"open to others",
+       [&] { return mkdir(directory.c_str(), 0755) == 0 && chmod(directory.c_str(), 0755) == 0; }},
       {"a symbolic link",
        [&] {
          std::string real = runtime_ / "real";
          return mkdir(real.c_str(), 0700) == 0 && symlink(real.c_str(), directory.c_str()) == 0;
        }},
-      {"a file", [&] { process_test::write_file(directory, "", 0700); return true; }},
+      {"a file",
+       [&] {
+         process_test::write_file(directory, "", 0700);
+         return true;
+       }},
       {"another user's",
-       [&] { return mkdir(directory.c_str(), 0700) == 0 && chown(directory.c_str(), 12345, 12345) == 0; }},
+       [&] {
+         return mkdir(directory.c_str(), 0700) == 0 && chown(directory.c_str(), 12345, 12345) == 0;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,8 +174,16 @@ TEST_F(MessagePortTest, MalformedDatagramsAreDropped) {
   auto longer = good;
   longer.push_back(0);
   const std::vector<unsigned char> bad[] = {
-      {},           shorter,           longer,           changed(0, 'X'), changed(3, 'm'),
-      changed(4, 2), changed(4, 0),    changed(5, 1),    changed(14, 1),  changed(15, 0x80),
+      {},
+      shorter,
+      longer,
+      changed(0, 'X'),
+      changed(3, 'm'),
+      changed(4, 2),
+      changed(4, 0),
+      changed(5, 1),
+      changed(14, 1),
+      changed(15, 0x80),
       std::vector<unsigned char>(4096, 'W'),
   };
   // One at a time: the kernel queues only a few datagrams for a receiver that is not reading.

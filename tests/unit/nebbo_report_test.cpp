@@ -139,9 +139,17 @@ TEST_F(NebboReportTest, ABadCommandLineIsRefusedWithTwo) {
   ReceivingProcess listener;
   ASSERT_TRUE(listener.wait_until_listening());
   const std::vector<std::string> cases[] = {
-      {report_},          {report_, ""},    {report_, "abc"},  {report_, "65536"},
-      {report_, "-1"},    {report_, "+5"},  {report_, " 5"},   {report_, "5 "},
-      {report_, "0x10"},  {report_, "3.0"}, {report_, "99999999999999999999"},
+      {report_},
+      {report_, ""},
+      {report_, "abc"},
+      {report_, "65536"},
+      {report_, "-1"},
+      {report_, "+5"},
+      {report_, " 5"},
+      {report_, "5 "},
+      {report_, "0x10"},
+      {report_, "3.0"},
+      {report_, "99999999999999999999"},
       {report_, "1", "2"},
   };
   for (const auto& arguments : cases) {
