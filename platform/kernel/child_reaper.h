@@ -39,7 +39,7 @@ class ChildReaper {
   bool watch(pid_t child);
   bool start_thread();
   void run();
-  void reap(int pidfd, pid_t child);
+  void reap(int pidfd);
 
   const pid_t owner_;
   UniqueFd epoll_;

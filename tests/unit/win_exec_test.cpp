@@ -122,6 +122,9 @@ TEST_F(WinExecTest, TheProgramIsNeverTakenFromTheCurrentDirectory) {
   install_probe(dir_ / "nebbo");
   install_probe(dir_ / "rel/nebbo");
   ScopedCurrentDirectory inside(dir_.path());
+  // With PATH unset the system's default path is searched, which holds no "nebbo" here.
+  const bool nebbo_installed =
+      std::filesystem::exists("/bin/nebbo") || std::filesystem::exists("/usr/bin/nebbo");
   const std::pair<std::optional<std::string>, std::string> cases[] = {
       {"", "nebbo"},
       {":", "nebbo"},
@@ -129,7 +132,7 @@ TEST_F(WinExecTest, TheProgramIsNeverTakenFromTheCurrentDirectory) {
       {"rel", "nebbo"},
       {":.:rel:", "nebbo"},
       {bin_, "nebbo"},
-      {std::nullopt, "nebbo-not-on-the-default-path"},
+      {std::nullopt, nebbo_installed ? "nebbo-not-installed" : "nebbo"},
       {bin_, "./nebbo"},
       {bin_, "rel/nebbo"},
   };
@@ -244,15 +247,21 @@ TEST_F(WinExecTest, TheChildStartsInItsOwnSessionWithOnlyStandardDescriptorsAndD
 }
 
 TEST_F(WinExecTest, ChildrenThatTheProgramStartsItselfAreLeftForItToCollect) {
-  process_test::write_file(bin_ + "/nebbo", "#!/bin/sh\nsleep 0.3\n", 0755);
-  for (int i = 0; i < 5; ++i) {
-    ASSERT_EQ(WinExec("nebbo", SW_SHOW), 33u);
-  }
+  // Started programs that end one after another while a child of the test's own is waiting to be
+  // collected: a reaper that took any ended child would take that one too.
+  process_test::write_file(bin_ + "/nebbo", "#!/bin/sh\nexec /bin/sleep \"$1\"\n", 0755);
   pid_t own = fork();
   ASSERT_GE(own, 0);
   if (own == 0) {
     _exit(7);
   }
+  for (const char* line : {"nebbo 0.05", "nebbo 0.1", "nebbo 0.15", "nebbo 0.2"}) {
+    ASSERT_EQ(WinExec(line, SW_SHOW), 33u);
+  }
+  EXPECT_TRUE(process_test::eventually([&] {
+    auto children = process_test::child_states();
+    return children.size() == 1 && children.count(own) == 1;  // only ours is left
+  }));
   int status = 0;
   ASSERT_EQ(waitpid(own, &status, 0), own);
   EXPECT_TRUE(WIFEXITED(status));

@@ -4,3 +4,4 @@
 #include "platform/types.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
+#include "platform/registered_messages.h"
