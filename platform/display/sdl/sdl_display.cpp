@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -84,7 +85,17 @@ std::string no_display_reason() {
   return what + " (SDL: " + SDL_GetError() + "); an X or Wayland display is needed";
 }
 
+// The drivers that show windows on a desktop. Left to itself SDL would fall back to an offscreen
+// driver, where nothing is seen and waiting is polling.
+constexpr const char* kDesktopDrivers = "x11,wayland";
+
+bool is_desktop_driver(const char* name) {
+  return name != nullptr && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0);
+}
+
 void set_hints() {
+  // The user's own choice of driver (SDL_VIDEODRIVER) holds over this hint.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers);
   // The default would load a software OpenGL stack for nothing: ~90 MB and ~80 ms.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Quit signals are ours (QuitSignals): SDL's own handlers would not end a wait in progress.
@@ -172,6 +183,12 @@ bool SdlDisplay::start(std::string* error) {
   }
   set_hints();
   if (!video_.start()) {
+    *error = no_display_reason();
+    return false;
+  }
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      !is_desktop_driver(SDL_GetCurrentVideoDriver())) {
+    SDL_SetError("only the %s driver is there", SDL_GetCurrentVideoDriver());
     *error = no_display_reason();
     return false;
   }
