@@ -6,6 +6,9 @@
 
 set -euo pipefail
 
+# Under the sanitizer build, leaks inside system libraries are not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0}"
+
 E2E_PIDS=()
 E2E_WORK=""
 
@@ -84,6 +87,7 @@ wait_until() {
 # start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
 start_x() {
   local display_file="$E2E_WORK/display"
+  rm -f "$display_file"
   Xvfb -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" 2>"$E2E_WORK/xvfb.err" &
   track $!
   wait_until 10 test -s "$display_file" || fail "Xvfb did not start"
