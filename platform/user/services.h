@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gdi/canvas.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"
@@ -59,6 +60,11 @@ void track_system_menu(HWND hwnd);
 // Provided by the controls, the menus and the dialog manager; called once when a System starts.
 void register_control_classes();
 void register_menu_classes();
+
+// ---- Drawing through a device context ----------------------------------------------------------
+// The canvas a device context draws through: origin at the window's client corner, clipped to what
+// the context may touch (the update region for BeginPaint's context).
+gdi::Canvas canvas_of(HDC hdc);
 
 // ---- Geometry ------------------------------------------------------------------------------------
 // The window's rectangle in its top-level window's surface (outer edges) and its client area there.
