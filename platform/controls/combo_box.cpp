@@ -136,9 +136,11 @@ class ComboBox final : public WindowData {
     Rect r = client_rect(hwnd_);
     return {r.right - button_width(), r.top, r.right, r.bottom};
   }
+  // In the flat look the field's frame and the button's share their dividing line.
   Rect field_frame() const {
     Rect r = client_rect(hwnd_);
-    return {r.left, r.top, r.right - button_width(), r.bottom};
+    int shared = look_of(hwnd_) == Look::flat ? 1 : 0;
+    return {r.left, r.top, r.right - button_width() + shared, r.bottom};
   }
   Rect field_inner() const {
     Rect f = field_frame();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/user.h"
-
 namespace platform::controls {
 
 namespace {
@@ -14,7 +12,7 @@ constexpr int kSmallestThumb = 6;
 
 ScrollBarGeometry::ScrollBarGeometry(const Rect& bar, int count, int visible, int top)
     : bar_(bar), count_(count), visible_(visible) {
-  arrow_ = std::min(GetSystemMetrics(SM_CYVSCROLL), bar.height() / 2);
+  arrow_ = std::min(bar.width(), bar.height() / 2);  // square arrow boxes, as the painters draw
   track_ = std::max(0, bar.height() - 2 * arrow_);
   int hidden = count - visible;
   if (hidden <= 0 || count <= 0) {

@@ -97,14 +97,22 @@ class StaticControl final : public WindowData {
   void paint_text(const gdi::Canvas& c, const Rect& r, Pixel ink) {
     const gdi::Font& font = gdi::dialog_font();
     std::string text = stored_text(hwnd_);
-    auto measure = [&font](std::string_view s) { return font.text_width(s); };
+    bool prefixes = !has_style(hwnd_, SS_NOPREFIX);
+    auto measure = [&font, prefixes](std::string_view s) {
+      return prefixes ? gdi::prefixed_width(font, s) : font.text_width(s);
+    };
     bool wraps = type() != SS_LEFTNOWORDWRAP && type() != SS_SIMPLE;
     auto lines = wrap_text(text, wraps ? r.width() : 0x7FFF, measure);
     int y = r.top;
     for (std::string_view line : lines) {
       if (y >= r.bottom)
         break;
-      font.draw(c, line_x(r, measure(line)), y, line, ink);
+      int x = line_x(r, measure(line));
+      if (prefixes) {
+        gdi::draw_prefixed(font, c, x, y, line, ink);
+      } else {
+        font.draw(c, x, y, line, ink);
+      }
       y += font.height();
     }
   }
