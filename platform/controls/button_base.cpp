@@ -157,6 +157,8 @@ void ButtonBase::on_set_focus() {
   focused_ = true;
   state_changed(ODA_FOCUS);
   repaint(hwnd_);
+  if (!key_down(VK_LBUTTON))
+    on_focus_from_keyboard();
 }
 
 void ButtonBase::on_kill_focus() {

@@ -29,6 +29,10 @@ class ButtonBase : public WindowData {
   virtual bool keeps_check() const { return false; }
   // Why the next paint happens, for owner drawing (ODA_SELECT, ODA_FOCUS).
   virtual void state_changed(UINT /*drawing_action*/) {}
+  // The focus came while no mouse button was down.
+  virtual void on_focus_from_keyboard() {}
+  // A click made by the button itself; ends in BN_CLICKED.
+  void click_now() { click(); }
 
   HWND hwnd() const { return hwnd_; }
   int check() const { return check_; }
