@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/text.h"
 #include "platform/win16.h"
 #include "support/session.h"
 #include "user/services.h"
@@ -60,8 +61,10 @@ inline const win16::DialogItemTemplate kItems[] = {
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
     {"button", kDisabledCheck, "Disabled", 82, 100, 60, 10, kChild | BS_AUTOCHECKBOX | WS_DISABLED},
     {"button", kOwnerDraw, "", 184, 60, 16, 14, kChild | BS_OWNERDRAW},
-    {"static", kCentredText, "RiverOduzu\nver. 1.3, wrapped at the blanks of a long line", 6, 112,
-     150, 30, kChild | SS_CENTER},
+    {"static", kCentredText,
+     "RiverOduzu\nver. 1.3, the small shell that starts NEBBO, wrapped at the blanks of its long "
+     "line",
+     6, 112, 150, 30, kChild | SS_CENTER},
 };
 inline const win16::DialogTemplate kDialogs[] = {
     {300, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME, 10, 10, 220,
