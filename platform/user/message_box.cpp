@@ -17,6 +17,7 @@
 #include "platform/user.h"
 #include "user/services.h"
 #include "user/system.h"
+#include "user/window_placement.h"
 
 namespace platform {
 namespace {
@@ -219,18 +220,6 @@ win16::DialogItemTemplate item_template(const Placed& placed, const MessageBoxLa
   return item;
 }
 
-RECT centred_over(HWND owner, int width, int height) {
-  const ScreenMetrics& screen = System::current().metrics();
-  RECT area{0, 0, screen.width, screen.height};
-  if (owner)
-    GetWindowRect(owner, &area);
-  const int x = std::clamp(area.left + (area.right - area.left - width) / 2, 0,
-                           std::max(0, screen.width - width));
-  const int y = std::clamp(area.top + (area.bottom - area.top - height) / 2, 0,
-                           std::max(0, screen.height - height));
-  return RECT{x, y, x + width, y + height};
-}
-
 void place_box(HWND dialog, const MessageBoxLayout& layout) {
   RECT window;
   RECT client;
@@ -238,7 +227,7 @@ void place_box(HWND dialog, const MessageBoxLayout& layout) {
   GetClientRect(dialog, &client);
   const int width = (window.right - window.left) - client.right + layout.client_width;
   const int height = (window.bottom - window.top) - client.bottom + layout.client_height;
-  const RECT at = centred_over(layout.owner, width, height);
+  const RECT at = centred_rect(layout.owner, width, height);
   MoveWindow(dialog, at.left, at.top, width, height, TRUE);
   for (const Placed& placed : layout.controls) {
     if (HWND control = GetDlgItem(dialog, placed.id)) {
