@@ -1,0 +1,394 @@
+#include "controls/edit.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "controls/control_support.h"
+#include "controls/edit_text.h"
+#include "gdi/text.h"
+#include "user/system.h"
+
+namespace platform::controls {
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 30000;
+constexpr std::size_t kLargestLimit = 0xFFFF;
+constexpr WPARAM kWholeText = 0xFFFF;
+constexpr int kTextMargin = 2;
+
+using Motion = EditText::Motion;
+
+bool parent_is_combo_box(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  char name[32] = {};
+  return parent && GetClassName(parent, name, sizeof name) > 0 && strcasecmp(name, "combobox") == 0;
+}
+
+class EditField final : public WindowData {
+ public:
+  explicit EditField(HWND hwnd) : hwnd_(hwnd), in_combo_(parent_is_combo_box(hwnd)) {
+    text_.set_text(stored_text(hwnd));
+  }
+
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_PAINT: on_paint(); return 0;
+      case WM_ERASEBKGND: return 1;
+      case WM_GETDLGCODE: return on_get_dialog_code();
+      case WM_SETTEXT: on_set_text(reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+      case WM_GETTEXT: return on_get_text(wParam, reinterpret_cast<LPSTR>(lParam));
+      case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_.text().size());
+      case WM_KEYDOWN: on_key_down(wParam, lParam); return 0;
+      case WM_SYSKEYDOWN: return on_system_key_down(wParam, lParam);
+      case WM_CHAR: on_char(wParam); return 0;
+      case WM_LBUTTONDOWN: on_button_down(mouse_point(lParam)); return 0;
+      case WM_LBUTTONDBLCLK: on_double_click(mouse_point(lParam)); return 0;
+      case WM_MOUSEMOVE: on_mouse_move(mouse_point(lParam)); return 0;
+      case WM_LBUTTONUP: on_button_up(); return 0;
+      case WM_MOUSEWHEEL: return on_wheel(wParam, lParam);
+      case WM_SETFOCUS: on_set_focus(); return 0;
+      case WM_KILLFOCUS: on_kill_focus(); return 0;
+      case WM_CANCELMODE: end_drag(); return 0;
+      case WM_ENABLE: repaint(hwnd_); return 0;
+      case WM_SIZE: keep_caret_visible(); return 0;
+      case WM_CUT: cut(); return 0;
+      case WM_COPY: copy(); return 0;
+      case WM_PASTE: paste(); return 0;
+      case WM_CLEAR: clear(); return 0;
+      case EM_GETSEL: return on_get_selection();
+      case EM_SETSEL: on_set_selection(lParam); return TRUE;
+      case EM_REPLACESEL: on_replace_selection(reinterpret_cast<LPCSTR>(lParam)); return 0;
+      case EM_LIMITTEXT: limit_ = wParam ? wParam : kLargestLimit; return 0;
+      default: return DefWindowProc(hwnd_, message, wParam, lParam);
+    }
+  }
+
+ private:
+  // ---- Geometry ----
+  bool draws_own_border() const {
+    if (!has_style(hwnd_, WS_BORDER)) return false;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    Rect inner = client_rect(hwnd_);
+    return outer.right - outer.left == inner.width() && outer.bottom - outer.top == inner.height();
+  }
+  // The field inside the border, measured once per paint or hit without drawing.
+  Rect field_rect() const {
+    Rect r = client_rect(hwnd_);
+    if (!draws_own_border()) return r;
+    int inset = look_of(hwnd_) == Look::three_d ? 2 : 1;
+    return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+  }
+  Rect text_area() const {
+    Rect f = field_rect();
+    return {f.left + kTextMargin, f.top, f.right - kTextMargin, f.bottom};
+  }
+  const gdi::Font& font() const { return gdi::dialog_font(); }
+  int x_of(std::size_t position) const {
+    return font().text_width(std::string_view(text_.text()).substr(0, position));
+  }
+  bool auto_scrolls() const { return has_style(hwnd_, ES_AUTOHSCROLL); }
+
+  std::size_t position_at(int x) const {
+    int target = x - text_area().left + scroll_x_;
+    std::size_t previous = 0;
+    int previous_x = 0;
+    for (std::size_t p = 0; p < text_.text().size();) {
+      std::size_t next = text_.next_boundary(p);
+      int next_x = x_of(next);
+      if (next_x >= target) return target - previous_x <= next_x - target ? previous : next;
+      previous = next;
+      previous_x = next_x;
+      p = next;
+    }
+    return text_.text().size();
+  }
+
+  void keep_caret_visible() {
+    if (!auto_scrolls()) {
+      scroll_x_ = 0;
+      return;
+    }
+    int width = text_area().width() - 1;
+    int caret_x = x_of(text_.caret());
+    if (caret_x < scroll_x_) scroll_x_ = caret_x;
+    if (caret_x > scroll_x_ + width) scroll_x_ = caret_x - width;
+    int most = x_of(text_.text().size()) - width;
+    if (scroll_x_ > most) scroll_x_ = most;
+    if (scroll_x_ < 0) scroll_x_ = 0;
+  }
+
+  // ---- Painting ----
+  void on_paint() {
+    PaintScope scope(hwnd_);
+    const auto& look = painter_for(hwnd_);
+    gdi::PartState state;
+    state.focused = focused_;
+    state.disabled = !IsWindowEnabled(hwnd_);
+    Rect r = client_rect(hwnd_);
+    Rect field = draws_own_border() ? look.field_border(scope.canvas(), r, state) : r;
+    gdi::fill_rect(scope.canvas(), field, look.window_background());
+    Rect area = text_area();
+    gdi::Canvas clipped = scope.canvas();
+    clipped.clip = clipped.clip.intersect(area.offset(clipped.origin_x, clipped.origin_y));
+    paint_text(clipped, look, state, area);
+  }
+
+  void paint_text(const gdi::Canvas& c, const gdi::Painter& look, const gdi::PartState& state,
+                  const Rect& area) {
+    const std::string& text = text_.text();
+    int x = area.left - scroll_x_;
+    int y = area.top + (area.height() - font().height()) / 2;
+    bool show_selection = text_.has_selection() && (focused_ || has_style(hwnd_, ES_NOHIDESEL));
+    std::size_t from = show_selection ? text_.selection_start() : text.size();
+    std::size_t to = show_selection ? text_.selection_end() : text.size();
+    Pixel ink = look.text_color(state);
+    std::string_view all(text);
+    font().draw(c, x, y, all.substr(0, from), ink);
+    if (show_selection) {
+      int left = x + x_of(from);
+      int right = x + x_of(to);
+      gdi::fill_rect(c, {left, y, right, y + font().height()}, look.highlight());
+      font().draw(c, left, y, all.substr(from, to - from), look.highlight_text());
+      font().draw(c, right, y, all.substr(to), ink);
+    }
+    if (focused_) {
+      int caret = x + x_of(text_.caret());
+      gdi::vline(c, caret, y, y + font().height(), look.text_color(gdi::PartState{}));
+    }
+  }
+
+  // ---- Text messages ----
+  void on_set_text(LPCSTR text) {
+    text_.set_text(text ? text : "");
+    scroll_x_ = 0;
+    text_changed();
+  }
+
+  LRESULT on_get_text(WPARAM size, LPSTR buffer) const {
+    if (size == 0 || buffer == nullptr) return 0;
+    std::string_view copied = utf8_prefix(text_.text(), size - 1u);
+    std::memcpy(buffer, copied.data(), copied.size());
+    buffer[copied.size()] = '\0';
+    return static_cast<LRESULT>(copied.size());
+  }
+
+  LRESULT on_get_selection() const {
+    auto clamp = [](std::size_t p) { return static_cast<WORD>(p < 0xFFFF ? p : 0xFFFF); };
+    return MAKELONG(clamp(text_.selection_start()), clamp(text_.selection_end()));
+  }
+
+  void on_set_selection(LPARAM lParam) {
+    WORD start = LOWORD(lParam);
+    WORD end = HIWORD(lParam);
+    std::size_t last = end == kWholeText ? text_.text().size() : end;
+    if (start == kWholeText) {
+      text_.select(text_.caret(), text_.caret());
+    } else {
+      text_.select(start, last);
+    }
+    keep_caret_visible();
+    repaint(hwnd_);
+  }
+
+  void on_replace_selection(LPCSTR text) {
+    if (text_.replace_selection(text ? text : "", kLargestLimit).changed) text_changed();
+  }
+
+  // ---- Keyboard ----
+  LRESULT on_get_dialog_code() const {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (in_combo_ && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
+      code |= DLGC_WANTALLKEYS;
+    }
+    return code;
+  }
+
+  static bool works_the_list(WPARAM key) {
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_F4 ||
+           key == VK_RETURN || key == VK_ESCAPE;
+  }
+
+  void on_key_down(WPARAM key, LPARAM flags) {
+    if (in_combo_ && works_the_list(key)) {
+      SendMessage(GetParent(hwnd_), WM_KEYDOWN, key, flags);
+      return;
+    }
+    bool shift = key_down(VK_SHIFT);
+    bool ctrl = key_down(VK_CONTROL);
+    switch (key) {
+      case VK_LEFT: move_caret(ctrl ? Motion::word_left : Motion::left, shift); break;
+      case VK_RIGHT: move_caret(ctrl ? Motion::word_right : Motion::right, shift); break;
+      case VK_HOME: move_caret(Motion::home, shift); break;
+      case VK_END: move_caret(Motion::end, shift); break;
+      case VK_DELETE: shift ? cut() : delete_forward(); break;
+      case VK_INSERT: on_insert_key(shift, ctrl); break;
+      default:
+        if (ctrl) on_control_letter(key);
+        break;
+    }
+  }
+
+  LRESULT on_system_key_down(WPARAM key, LPARAM flags) {
+    if (in_combo_ && (key == VK_DOWN || key == VK_UP)) {
+      SendMessage(GetParent(hwnd_), WM_SYSKEYDOWN, key, flags);
+      return 0;
+    }
+    return DefWindowProc(hwnd_, WM_SYSKEYDOWN, key, flags);
+  }
+
+  void on_insert_key(bool shift, bool ctrl) {
+    if (ctrl) copy();
+    if (shift) paste();
+  }
+
+  void on_control_letter(WPARAM key) {
+    switch (key) {
+      case 'X': cut(); break;
+      case 'C': copy(); break;
+      case 'V': paste(); break;
+      case 'A':
+        text_.select_all();
+        selection_moved();
+        break;
+      default: break;
+    }
+  }
+
+  void on_char(WPARAM code) {
+    if (code == VK_BACK) {
+      if (text_.erase_backward()) text_changed();
+      return;
+    }
+    if (code < 0x20 || code == 0x7F) return;
+    insert_typed(encode_utf8(code));
+  }
+
+  void move_caret(Motion motion, bool extend) {
+    text_.move(motion, extend);
+    selection_moved();
+  }
+
+  void delete_forward() {
+    if (text_.erase_forward()) text_changed();
+  }
+
+  // ---- Mouse ----
+  void on_button_down(POINT point) {
+    if (GetFocus() != hwnd_) SetFocus(hwnd_);
+    std::size_t p = position_at(point.x);
+    text_.select(key_down(VK_SHIFT) ? text_.anchor() : p, p);
+    dragging_ = true;
+    SetCapture(hwnd_);
+    selection_moved();
+  }
+
+  void on_double_click(POINT point) {
+    std::size_t p = position_at(point.x);
+    if (p >= text_.text().size()) {
+      text_.select_all();
+    } else {
+      auto [from, to] = text_.word_at(p);
+      text_.select(from, to);
+    }
+    selection_moved();
+  }
+
+  void on_mouse_move(POINT point) {
+    if (!dragging_) return;
+    text_.select(text_.anchor(), position_at(point.x));
+    selection_moved();
+  }
+
+  void on_button_up() { end_drag(); }
+
+  void end_drag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+  }
+
+  LRESULT on_wheel(WPARAM wParam, LPARAM lParam) {
+    if (in_combo_) return SendMessage(GetParent(hwnd_), WM_MOUSEWHEEL, wParam, lParam);
+    return DefWindowProc(hwnd_, WM_MOUSEWHEEL, wParam, lParam);
+  }
+
+  // ---- Focus ----
+  void on_set_focus() {
+    focused_ = true;
+    repaint(hwnd_);
+    notify_parent(hwnd_, EN_SETFOCUS);
+  }
+
+  void on_kill_focus() {
+    focused_ = false;
+    end_drag();
+    repaint(hwnd_);
+    notify_parent(hwnd_, EN_KILLFOCUS);
+  }
+
+  // ---- Clipboard ----
+  void copy() {
+    if (!text_.has_selection()) return;
+    System::current().display().set_clipboard_text(std::string(text_.selected()));
+  }
+
+  void cut() {
+    if (!text_.has_selection()) return;
+    copy();
+    clear();
+  }
+
+  void clear() {
+    if (text_.has_selection() && text_.erase_backward()) text_changed();
+  }
+
+  void paste() { insert_typed(System::current().display().clipboard_text()); }
+
+  // Typing and pasting: bound by the limit and, without automatic scrolling, by the width.
+  void insert_typed(std::string_view text) {
+    if (text.empty()) return;
+    EditText before = text_;
+    auto replaced = text_.replace_selection(text, limit_);
+    if (!auto_scrolls() && x_of(text_.text().size()) > text_area().width() - 1) {
+      text_ = before;
+      replaced = {false, true};
+    }
+    if (replaced.changed) text_changed();
+    if (replaced.truncated) notify_parent(hwnd_, EN_MAXTEXT);
+  }
+
+  // ---- After a change ----
+  void selection_moved() {
+    keep_caret_visible();
+    repaint(hwnd_);
+  }
+
+  void text_changed() {
+    DefWindowProc(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.text().c_str()));
+    keep_caret_visible();
+    repaint(hwnd_);
+    notify_parent(hwnd_, EN_UPDATE);
+    notify_parent(hwnd_, EN_CHANGE);
+  }
+
+  HWND hwnd_;
+  bool in_combo_;
+  EditText text_;
+  std::size_t limit_ = kDefaultLimit;
+  int scroll_x_ = 0;
+  bool focused_ = false;
+  bool dragging_ = false;
+};
+
+}  // namespace
+
+LRESULT CALLBACK edit_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) set_window_data(hwnd, std::make_unique<EditField>(hwnd));
+  if (auto* field = window_data<EditField>(hwnd)) return field->handle(message, wParam, lParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace platform::controls
