@@ -1,0 +1,208 @@
+// Tracking the system menu: a popup below the window's system-menu box, driven by the keyboard and
+// the mouse inside a modal loop whose filter sees every input message first. Every other message
+// is dispatched as usual while the menu is open.
+#include <algorithm>
+#include <memory>
+
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "user/menu_popup.h"
+#include "user/menu_table.h"
+#include "user/services.h"
+#include "user/system.h"
+
+namespace platform {
+namespace {
+
+bool is_keyboard_message(UINT message) {
+  return message >= WM_KEYDOWN && message <= WM_SYSCHAR;
+}
+
+bool is_client_mouse_message(UINT message) {
+  return message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL;
+}
+
+bool is_non_client_mouse_message(UINT message) {
+  return message >= WM_NCLBUTTONDOWN && message <= WM_NCLBUTTONDBLCLK;
+}
+
+bool is_button_press(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK;
+}
+
+bool is_double_click(UINT message) {
+  return message == WM_LBUTTONDBLCLK || message == WM_NCLBUTTONDBLCLK;
+}
+
+bool is_button_release(UINT message) {
+  return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_NCLBUTTONUP;
+}
+
+POINT screen_point_of(const MSG& msg) {
+  POINT point{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+  if (is_client_mouse_message(msg.message))
+    ClientToScreen(msg.hwnd, &point);
+  return point;
+}
+
+// Where the menu opens: below the system-menu box, which sits at the caption's left end, just
+// inside the frame; kept on the screen.
+POINT menu_position(HWND hwnd, const MenuLayout& layout) {
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  const Rect client = client_rect_in_top_level(hwnd);
+  POINT at{window.left + client.left, window.top + client.top};
+  const ScreenMetrics& screen = System::current().metrics();
+  if (at.y + layout.height > screen.height) {
+    at.y = std::max(0, window.top + client.top - GetSystemMetrics(SM_CYCAPTION) - layout.height);
+  }
+  at.x = std::clamp(at.x, 0, std::max(0, screen.width - layout.width));
+  return at;
+}
+
+class SystemMenuTracker {
+ public:
+  explicit SystemMenuTracker(HWND owner) : owner_(owner) {}
+
+  void run() {
+    if (!open_popup())
+      return;
+    run_modal_loop([this] { return finished(); }, [this](MSG& msg) { return on_message(msg); });
+    if (IsWindow(popup_))
+      DestroyWindow(popup_);
+    if (chosen_ != 0 && IsWindow(owner_)) {
+      PostMessage(owner_, WM_SYSCOMMAND, static_cast<WPARAM>(chosen_), 0);
+    }
+  }
+
+ private:
+  bool open_popup() {
+    const HMENU menu = GetSystemMenu(owner_, FALSE);
+    const Menu* items = menu_table().find(menu);
+    if (items == nullptr || items->items.empty())
+      return false;
+    auto data = std::make_unique<MenuPopupData>();
+    data->items = items->items;
+    data->look = look_of(owner_);
+    data->layout = layout_menu(data->items, data->look);
+    data->highlighted = next_item(-1, +1, *data);
+    const POINT at = menu_position(owner_, data->layout);
+    const auto instance = HINSTANCE(GetWindowWord(owner_, GWW_HINSTANCE));
+    popup_ = CreateWindow(kMenuPopupClass, "", WS_POPUP, at.x, at.y, data->layout.width,
+                          data->layout.height, owner_, HMENU(), instance, nullptr);
+    if (!popup_)
+      return false;
+    menu_ = data.get();
+    set_window_data(popup_, std::move(data));
+    ShowWindow(popup_, SW_SHOW);
+    UpdateWindow(popup_);
+    return true;
+  }
+
+  bool finished() const { return done_ || !IsWindow(owner_) || !IsWindow(popup_); }
+
+  // The filter: every keyboard and mouse message is the menu's while it is open.
+  bool on_message(MSG& msg) {
+    if (is_keyboard_message(msg.message)) {
+      if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+        on_key_down(msg.wParam);
+      return true;
+    }
+    if (is_client_mouse_message(msg.message) || is_non_client_mouse_message(msg.message)) {
+      return on_mouse(msg);
+    }
+    return false;
+  }
+
+  void on_key_down(unsigned key) {
+    switch (key) {
+      case VK_UP:
+        highlight(next_item(menu_->highlighted, -1, *menu_));
+        break;
+      case VK_DOWN:
+        highlight(next_item(menu_->highlighted, +1, *menu_));
+        break;
+      case VK_HOME:
+        highlight(next_item(-1, +1, *menu_));
+        break;
+      case VK_END:
+        highlight(next_item(static_cast<int>(menu_->items.size()), -1, *menu_));
+        break;
+      case VK_RETURN:
+        choose(menu_->highlighted);
+        break;
+      case VK_ESCAPE:
+      case VK_MENU:
+        done_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Returns true when the message is used up by the menu.
+  bool on_mouse(const MSG& msg) {
+    POINT point = screen_point_of(msg);
+    ScreenToClient(popup_, &point);
+    const int item = menu_item_at(menu_->layout, point.x, point.y);
+    const bool inside =
+        msg.hwnd == popup_ &&
+        Rect{0, 0, menu_->layout.width, menu_->layout.height}.contains(point.x, point.y);
+    if (!inside) {
+      if (!is_button_press(msg.message))
+        return true;
+      done_ = true;
+      // A double-click on the system-menu box still closes the window.
+      return !is_double_click(msg.message);
+    }
+    if (item >= 0 && !menu_->items[static_cast<std::size_t>(item)].is_separator()) {
+      highlight(item);
+    }
+    if (is_button_release(msg.message))
+      choose(item);
+    return true;
+  }
+
+  static int next_item(int from, int step, const MenuPopupData& menu) {
+    const int count = static_cast<int>(menu.items.size());
+    for (int i = 1; i <= count + 1; ++i) {
+      const int index = ((from + step * i) % (count + 1) + (count + 1)) % (count + 1);
+      if (index < count && !menu.items[static_cast<std::size_t>(index)].is_separator()) {
+        return index;
+      }
+    }
+    return -1;
+  }
+
+  void highlight(int item) {
+    if (item == menu_->highlighted)
+      return;
+    menu_->highlighted = item;
+    InvalidateRect(popup_, nullptr, FALSE);
+    UpdateWindow(popup_);
+  }
+
+  void choose(int item) {
+    if (item < 0 || !menu_->items[static_cast<std::size_t>(item)].is_choosable())
+      return;
+    chosen_ = menu_->items[static_cast<std::size_t>(item)].id;
+    done_ = true;
+  }
+
+  HWND owner_;
+  HWND popup_;
+  MenuPopupData* menu_ = nullptr;  // owned by the popup window
+  UINT chosen_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void track_system_menu(HWND hwnd) {
+  if (!IsWindow(hwnd))
+    return;
+  SystemMenuTracker(hwnd).run();
+}
+
+}  // namespace platform
