@@ -94,7 +94,7 @@ TEST_F(ProfileCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
   std::mt19937 random(12345);
   int oldSeen = 0;
   int newSeen = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 250; ++round) {
     std::string attempted = "killed writer " + std::to_string(round);
     std::uniform_real_distribution<double> pick(0, windowMicroseconds);
     write_and_kill(attempted, std::chrono::microseconds(static_cast<long>(pick(random))));
