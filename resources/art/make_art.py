@@ -71,7 +71,7 @@ FACE_WIDTH, FACE_HEIGHT = 24, 22
 
 
 def button_face(pushed, picture):
-    """A button: black frame with clipped corners, a raised bevel (white top-left, two grey
+    """A button: black frame with white corner pixels (a rounded look), a raised bevel (white top-left, two grey
     lines bottom-right) or a sunken one (grey top-left, white bottom-right), and the picture,
     which moves one pixel down and right when pushed."""
     w, h = FACE_WIDTH, FACE_HEIGHT
@@ -116,7 +116,7 @@ def magnifying_glass(c):
     cx, cy, r = 7.5, 7.0, 5.6
 
     def handle(x, y):
-        # a thick stroke from the rim to the bottom-right corner, perpendicular distance <= 1.6
+        # a thick stroke from the rim toward the bottom-right corner
         ux, uy = x - cx, y - cy
         along = (ux + uy) / 2 ** 0.5
         across = (ux - uy) / 2 ** 0.5
@@ -171,21 +171,18 @@ def shell_icon():
         return qx * qx + qy * qy <= r * r
 
     icon.shape(tile, GREEN, outline=BLACK)
-    # sky over the upper half
-    icon.shape(lambda x, y: tile(x, y) and y < 14.0 and abs(x - 16) < 14.8 and y > 1.0
-               and not (abs(x - 16) > 10.6 and y < 5.5
-                        and (abs(x - 16) - 10.6) ** 2 + (y - 5.5) ** 2 > 4.4 ** 2), CYAN)
-    # far hills
-    icon.shape(lambda x, y: tile(x, y) and 10.0 < y < 15.0 and abs(x - 16) < 14.8
-               and y > 11.0 + 2.5 * ((x - 9.0) / 9.0) ** 2, DARK_GREEN)
+    # sky over the upper part, far hills on the horizon; the outline is redrawn at the end
+    icon.shape(lambda x, y: tile(x, y) and y < 14.0, CYAN)
+    icon.shape(lambda x, y: tile(x, y) and 11.0 + 2.5 * ((x - 9.0) / 9.0) ** 2 < y < 15.0,
+               DARK_GREEN)
 
     def river(x, y):
-        # widening toward the viewer, swinging left and right as it comes
+        # from the horizon toward the viewer: widening, first bending right, then back left
         t = (y - 13.0) / 18.0
         if t < 0.0 or not tile(x, y):
             return False
-        centre = 16.0 + 7.0 * (t - 0.15) * (1.0 if t < 0.55 else -1.0) + (0.0 if t < 0.55 else 5.6)
-        return abs(x - centre) <= 0.8 + 5.0 * t
+        bend = t - 0.15 if t < 0.55 else 0.95 - t
+        return abs(x - (16.0 + 7.0 * bend)) <= 0.8 + 5.0 * t
 
     icon.shape(river, BLUE)
     icon.shape(lambda x, y: river(x, y) and not river(x - 1.6, y) and y > 16.0, CYAN)
