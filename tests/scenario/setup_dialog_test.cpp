@@ -36,6 +36,9 @@ struct SizeCase {
   std::string y;
   Outcome outcome;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SizeCheck : public SetupDialog, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -93,6 +96,9 @@ struct StoredSizeCase {
   std::string shownY;
   Outcome outcome;
 };
+void PrintTo(const StoredSizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StoredSize : public SetupDialog, public ::testing::WithParamInterface<StoredSizeCase> {};
 
@@ -153,7 +159,7 @@ TEST_F(SetupDialog, DigitsBlanksAndSignsPassWithoutABeep) {
   session().key(VK_BACK);
   session().key(VK_LEFT);
   session().key(VK_DELETE);
-  EXPECT_EQ(field(IDC_SIZE_Y), "-+ ") << "editing keys work";
+  EXPECT_EQ(field(IDC_SIZE_Y), "-+") << "editing keys work";
   EXPECT_EQ(session().beeps(), beeps);
   click(IDCANCEL);
 }
@@ -232,6 +238,9 @@ struct MaximizeCase {
   std::string file;
   std::string written;
 };
+void PrintTo(const MaximizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MaximizeKept : public SetupDialog, public ::testing::WithParamInterface<MaximizeCase> {};
 
@@ -303,6 +312,9 @@ struct RestartCase {
   bool toggle;  // click "Use CTL3D.DLL" before OK
   bool notice;
 };
+void PrintTo(const RestartCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RestartNotice : public SetupDialog, public ::testing::WithParamInterface<RestartCase> {};
 

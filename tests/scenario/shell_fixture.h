@@ -82,7 +82,10 @@ class ShellTest : public ::testing::Test {
     ::setenv("PATH", (binDir_.string() + ":" + savedPath_).c_str(), 1);
   }
   // PATH holds only an empty directory: no nebbo to be found.
-  void remove_nebbo_from_path() { ::setenv("PATH", binDir_.string().c_str(), 1); }
+  void remove_nebbo_from_path() {
+    fs::create_directories(binDir_ / "empty");
+    ::setenv("PATH", (binDir_ / "empty").string().c_str(), 1);
+  }
   void write_ini(const std::string& bytes) { session().write_config("nebbo.ini", bytes); }
   std::string ini() { return session().read_config("nebbo.ini"); }
 

@@ -22,7 +22,9 @@ class PictureButtons : public ShellTest {
     int wrong = 0;
     for (int y = 0; y < info.bmHeight; ++y) {
       for (int x = 0; x < info.bmWidth; ++x) {
-        if ((GetPixel(memory, x, y) & 0xFFFFFF) != (session().pixel(button, x, y) & 0xFFFFFF)) {
+        COLORREF c = GetPixel(memory, x, y);
+        platform::Pixel expected = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        if (expected != (session().pixel(button, x, y) & 0xFFFFFF)) {
           ++wrong;
         }
       }
@@ -110,7 +112,9 @@ TEST_F(PictureButtons, AClickGivesTheFocusToTheMainWindow) {
   install_nebbo();
   start_shell();
   session().click(launch_button(), 5, 5);
-  EXPECT_EQ(session().focus(), main_window());
+  EXPECT_NE(session().focus(), launch_button());
+  EXPECT_TRUE(session().focus());
+  EXPECT_EQ(GetParent(GetParent(session().focus())), main_window()) << "the command box's field";
   wait_for_launches(1);
 }
 

@@ -30,6 +30,9 @@ struct StatusCase {
   WPARAM status;
   bool recorded;
 };
+void PrintTo(const StatusCase& c, std::ostream* out) {
+  *out << c.status;
+}
 
 class StatusMessage : public RecentCommands, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -168,6 +171,9 @@ struct StoredListCase {
   bool emptyFirst;                   // "Empty list" before the launches
   std::string after;                 // the file once the shell has closed
 };
+void PrintTo(const StoredListCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StoredList : public RecentCommands, public ::testing::WithParamInterface<StoredListCase> {};
 
