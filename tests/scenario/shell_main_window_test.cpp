@@ -24,6 +24,25 @@ TEST_F(MainWindow, TheSystemMenuEndsWithTheShellsFourCommands) {
   }
 }
 
+TEST_F(MainWindow, TheShellsCommandsAreReachedThroughTheSystemMenu) {
+  write_ini("[MRUCommands]\nCmd0=a.exe\n");
+  start_shell();
+  const unsigned alt = static_cast<unsigned>(platform::Modifier::alt);
+  session().key(VK_SPACE, alt);
+  session().key(VK_END);
+  session().key(VK_UP);
+  session().key(VK_UP);
+  session().key(VK_RETURN);
+  EXPECT_TRUE(session().find_window("Setup Nebbo")) << "the third item from the end";
+  session().key(VK_ESCAPE);
+
+  session().key(VK_SPACE, alt);
+  session().key(VK_END);
+  session().key(VK_RETURN);
+  EXPECT_TRUE(items().empty()) << "the last item empties the list";
+  EXPECT_TRUE(session().running());
+}
+
 TEST_F(MainWindow, TheWindowHasTheShellsIconAndCaption) {
   start_shell();
   EXPECT_EQ(session().text(main_window()), "Nebbo Shell");
