@@ -1,5 +1,7 @@
 #include "kernel/profile_document.h"
 
+#include <utility>
+
 #include "kernel/profile_line.h"
 
 namespace win16::profile {
@@ -31,26 +33,34 @@ std::string stored_text(std::string_view value) {
 
 }  // namespace
 
-ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {
-  index_lines();
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
+  Line line{begin};
+  std::size_t newline = bytes_.find('\n', begin);
+  if (newline == std::string::npos) {
+    line.length = bytes_.size() - begin;
+    return line;
+  }
+  line.endingLength = (newline > begin && bytes_[newline - 1] == '\r') ? 2 : 1;
+  line.length = newline + 1 - begin - line.endingLength;
+  return line;
 }
 
-void ProfileDocument::index_lines() {
-  lines_.clear();
-  std::size_t begin = 0;
-  while (begin < bytes_.size()) {
-    std::size_t newline = bytes_.find('\n', begin);
-    Line line{begin};
-    if (newline == std::string::npos) {
-      line.length = bytes_.size() - begin;
-      begin = bytes_.size();
-    } else {
-      bool crlf = newline > begin && bytes_[newline - 1] == '\r';
-      line.endingLength = crlf ? 2 : 1;
-      line.length = newline + 1 - begin - line.endingLength;
-      begin = newline + 1;
+ProfileDocument::Line ProfileDocument::last_line() const {
+  std::size_t searchEnd = bytes_.back() == '\n' ? bytes_.size() - 1 : bytes_.size();
+  std::size_t newline = searchEnd == 0 ? std::string::npos : bytes_.rfind('\n', searchEnd - 1);
+  return line_at(newline == std::string::npos ? 0 : newline + 1);
+}
+
+template <class Visit>
+void ProfileDocument::for_each_line(Visit visit) const {
+  for (std::size_t begin = 0; begin < bytes_.size();) {
+    Line line = line_at(begin);
+    if (!visit(line, parse_line(content(line)))) {
+      return;
     }
-    lines_.push_back(line);
+    begin = line.end();
   }
 }
 
@@ -59,33 +69,30 @@ std::string_view ProfileDocument::content(const Line& line) const {
 }
 
 std::string_view ProfileDocument::line_ending() const {
-  for (const Line& line : lines_) {
-    if (line.endingLength != 0) {
-      return line.endingLength == 2 ? "\r\n" : "\n";
-    }
-  }
-  return "\n";
+  std::size_t newline = bytes_.find('\n');
+  return (newline != std::string::npos && newline > 0 && bytes_[newline - 1] == '\r') ? "\r\n"
+                                                                                      : "\n";
 }
 
 ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
                                                    std::string_view key) const {
   Placement placement;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    ParsedLine line = parse_line(content(lines_[i]));
-    if (line.kind == LineKind::section) {
+  for_each_line([&](const Line& line, const ParsedLine& parsed) {
+    if (parsed.kind == LineKind::section) {
       if (placement.section) {
-        break;
+        return false;
       }
-      if (equal_ignoring_case(line.name, section)) {
-        placement.section = i;
+      if (equal_ignoring_case(parsed.name, section)) {
+        placement.section = line;
       }
-    } else if (placement.section && line.kind == LineKind::entry) {
-      placement.lastEntry = i;
-      if (!placement.entry && equal_ignoring_case(line.name, key)) {
-        placement.entry = i;
+    } else if (placement.section && parsed.kind == LineKind::entry) {
+      placement.lastEntry = line;
+      if (!placement.entry && equal_ignoring_case(parsed.name, key)) {
+        placement.entry = line;
       }
     }
-  }
+    return true;
+  });
   return placement;
 }
 
@@ -97,19 +104,21 @@ std::optional<std::string_view> ProfileDocument::find(std::string_view section,
     return std::nullopt;  // names a write can never give
   }
   bool inSection = false;
-  for (const Line& line : lines_) {
-    ParsedLine parsed = parse_line(content(line));
+  std::optional<std::string_view> found;
+  for_each_line([&](const Line&, const ParsedLine& parsed) {
     if (parsed.kind == LineKind::section) {
       if (inSection) {
-        return std::nullopt;
+        return false;
       }
       inSection = equal_ignoring_case(parsed.name, section);
     } else if (inSection && parsed.kind == LineKind::entry &&
                equal_ignoring_case(parsed.name, key)) {
-      return parsed.value;
+      found = parsed.value;
+      return false;
     }
-  }
-  return std::nullopt;
+    return true;
+  });
+  return found;
 }
 
 bool ProfileDocument::accepts(std::string_view section, std::string_view key,
@@ -146,14 +155,12 @@ bool ProfileDocument::set(std::string_view section, std::string_view key, std::s
   return true;
 }
 
-void ProfileDocument::replace_value(std::size_t lineIndex, std::string_view stored) {
-  const Line& line = lines_[lineIndex];
+void ProfileDocument::replace_value(const Line& line, std::string_view stored) {
   std::size_t valueStart = parse_line(content(line)).valueStart;
-  splice(line.begin + valueStart, line.length - valueStart, stored);
+  bytes_.replace(line.begin + valueStart, line.length - valueStart, stored);
 }
 
-void ProfileDocument::insert_after(std::size_t lineIndex, std::string_view text) {
-  const Line& line = lines_[lineIndex];
+void ProfileDocument::insert_after(const Line& line, std::string_view text) {
   std::string_view ending = line_ending();
   std::string inserted;
   if (line.endingLength == 0) {
@@ -161,14 +168,14 @@ void ProfileDocument::insert_after(std::size_t lineIndex, std::string_view text)
   }
   inserted += text;
   inserted += ending;
-  splice(line.begin + line.length + line.endingLength, 0, inserted);
+  bytes_.insert(line.end(), inserted);
 }
 
 void ProfileDocument::append_section(std::string_view section, std::string_view entryText) {
   std::string_view ending = line_ending();
   std::string appended;
-  if (!lines_.empty()) {
-    const Line& last = lines_.back();
+  if (!bytes_.empty()) {
+    Line last = last_line();
     if (last.endingLength == 0) {
       appended += ending;
     }
@@ -182,25 +189,20 @@ void ProfileDocument::append_section(std::string_view section, std::string_view 
   appended += ending;
   appended += entryText;
   appended += ending;
-  splice(bytes_.size(), 0, appended);
-}
-
-void ProfileDocument::splice(std::size_t at, std::size_t removed, std::string_view text) {
-  bytes_.replace(at, removed, text);
-  index_lines();
+  bytes_ += appended;
 }
 
 std::vector<ProfileDocument::Entry> ProfileDocument::entries() const {
   std::vector<Entry> result;
   std::optional<std::string_view> section;
-  for (const Line& line : lines_) {
-    ParsedLine parsed = parse_line(content(line));
+  for_each_line([&](const Line&, const ParsedLine& parsed) {
     if (parsed.kind == LineKind::section) {
       section = parsed.name;
     } else if (parsed.kind == LineKind::entry) {
       result.push_back({section, parsed.name, parsed.value});
     }
-  }
+    return true;
+  });
   return result;
 }
 

@@ -1,20 +1,19 @@
 // A settings file held in memory, line by line.
 //
-// The document owns the file's bytes, exactly as they were read, in one string, and an index of
-// where each line starts and how it ends ("\n", "\r\n", or nothing on a last line without a
-// newline). Lines are parsed when they are looked at; nothing else is kept about them. Bytes flow
-// in through the constructor (from a file or from any string), out through bytes(). A write
-// splices its text into the bytes (one changed value, or one inserted key line, or one appended
-// section) and re-indexes, so every other byte of the file comes out exactly as it came in:
-// comments, unknown keys, odd lines, NUL bytes and a missing final newline included. New lines use
-// the file's own line ending.
+// The document owns the file's bytes, exactly as they were read, in one string; that string is
+// every line of the file with its ending ("\n", "\r\n", or nothing on a last line without a
+// newline). Lines are found and parsed as a lookup walks over them; nothing else is kept, so a
+// read of a large file costs one pass and no copies. Bytes flow in through the constructor (from
+// a file or from any string) and out through bytes(). A write splices its text into the bytes (one
+// changed value, or one inserted key line, or one appended section), so every other byte of the
+// file comes out exactly as it came in: comments, unknown keys, odd lines, NUL bytes and a missing
+// final newline included. New lines use the file's own line ending.
 //
 // Lookups follow the classic rules: sections and keys match without regard to ASCII case, the
 // first matching section and the first matching key in it win, and lines before the first section
 // header belong to no section.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,25 +56,28 @@ class ProfileDocument {
   struct Line {
     std::size_t begin = 0;
     std::size_t length = 0;  // without the ending
-    std::uint8_t endingLength = 0;
+    std::size_t endingLength = 0;
+    std::size_t end() const { return begin + length + endingLength; }
   };
   // Where a key was found, or where it would go.
   struct Placement {
-    std::optional<std::size_t> section;    // the header line
-    std::optional<std::size_t> entry;      // the matching entry line
-    std::optional<std::size_t> lastEntry;  // the section's last entry line
+    std::optional<Line> section;    // the header line
+    std::optional<Line> entry;      // the matching entry line
+    std::optional<Line> lastEntry;  // the section's last entry line
   };
 
-  void index_lines();
+  // Calls visit(line, parsed) for each line in order until it returns false.
+  template <class Visit>
+  void for_each_line(Visit visit) const;
+  Line line_at(std::size_t begin) const;
+  Line last_line() const;  // of a document that is not empty
   std::string_view content(const Line& line) const;
   Placement locate(std::string_view section, std::string_view key) const;
-  void replace_value(std::size_t lineIndex, std::string_view stored);
-  void insert_after(std::size_t lineIndex, std::string_view text);
+  void replace_value(const Line& line, std::string_view stored);
+  void insert_after(const Line& line, std::string_view text);
   void append_section(std::string_view section, std::string_view entryText);
-  void splice(std::size_t at, std::size_t removed, std::string_view text);
 
   std::string bytes_;
-  std::vector<Line> lines_;
 };
 
 }  // namespace win16::profile

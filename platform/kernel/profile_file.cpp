@@ -89,19 +89,11 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // One fixed name per file: only the lock holder uses it, and a crash leaves at most this one.
 std::string temporary_path_for(const std::string& path) {
   std::size_t slash = path.rfind('/');
   std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmp";
+  return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".writing";
 }
 
 // The file, open and exclusively locked, and still the one at `path` once the lock is held.
@@ -117,15 +109,20 @@ std::optional<LockedFile> open_locked(const std::string& path) {
     file.fd = FileDescriptor(retry_on_interrupt(
         [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));
     file.createdEmpty = static_cast<bool>(file.fd);
-    if (!file.fd && errno == EEXIST) {
-      file.fd = FileDescriptor(
-          retry_on_interrupt([&] { return open(path.c_str(), O_RDWR | O_CLOEXEC); }));
-    }
     if (!file.fd) {
-      if (errno == ENOENT) {
+      if (errno != EEXIST) {
+        return std::nullopt;
+      }
+      // Opened for writing, though only read through, so that a file the user may not write is
+      // refused here rather than replaced by a rename.
+      file.fd = FileDescriptor(retry_on_interrupt(
+          [&] { return open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+      if (!file.fd && errno == ENOENT) {
         continue;  // removed between the two opens
       }
-      return std::nullopt;
+      if (!file.fd) {
+        return std::nullopt;
+      }
     }
     if (retry_on_interrupt([&] { return flock(file.fd.get(), LOCK_EX); }) != 0 ||
         fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
@@ -161,15 +158,6 @@ bool write_temporary(const std::string& temporary, const std::string& bytes, mod
   return true;
 }
 
-// The rename is in place once it returns; flushing the directory makes it last through a power
-// cut. Some file systems cannot flush a directory, which does not undo the write.
-void flush_directory(const std::string& directory) {
-  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) {
-    fsync(fd.get());
-  }
-}
-
 bool write_locked(const std::string& path, LockedFile& file, const FileEdit& edit) {
   std::optional<std::string> current = read_from(file.fd.get());
   if (!current) {
@@ -191,14 +179,15 @@ bool write_locked(const std::string& path, LockedFile& file, const FileEdit& edi
     return false;
   }
   file.createdEmpty = false;
-  flush_directory(directory_of(path));
   return true;
 }
 
 }  // namespace
 
 std::optional<std::string> read_whole_file(const std::string& path) {
-  FileDescriptor fd(retry_on_interrupt([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+  // Non-blocking, so that a FIFO in the file's place is refused instead of waited on.
+  FileDescriptor fd(retry_on_interrupt(
+      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
   if (!fd) {
     return std::nullopt;
   }

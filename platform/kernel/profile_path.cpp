@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kernel/profile_line.h"
@@ -151,7 +152,10 @@ std::optional<std::string> final_target(std::string path) {
       return std::nullopt;
     }
     std::string target(buffer.data(), static_cast<std::size_t>(length));
-    path = target.front() == '/' ? target : directory_of(path) + "/" + target;
+    if (target.front() != '/') {
+      target.insert(0, directory_of(path) + "/");
+    }
+    path = std::move(target);
   }
   return std::nullopt;
 }

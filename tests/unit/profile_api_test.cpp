@@ -121,6 +121,8 @@ TEST_F(ProfileApi, ANameWithADirectoryIsUsedAsItStands) {
   EXPECT_FALSE(fs::exists(root() / "other.ini"));
   EXPECT_EQ(read_string("A", "k", "", path.c_str()), "v");
   EXPECT_EQ(read_string("A", "k", "absent", (root() / "other.ini").c_str()), "absent");
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", (root() / "missing" / "x.ini").c_str()));
+  EXPECT_FALSE(fs::exists(root() / "missing"));
 }
 
 TEST_F(ProfileApi, ASymbolicLinkIsFollowedAndItsTargetReplaced) {
@@ -228,6 +230,17 @@ TEST_F(ProfileApi, EveryWrittenValueReadsBackExactly) {
   }
 }
 
+TEST_F(ProfileApi, WritingTheValueAlreadyThereLeavesTheFileAlone) {
+  put_bytes(in_home("nebbo.ini"), "[MRUCommands]\nCmd0=game.exe\n");
+  struct stat before {};
+  ASSERT_EQ(stat(in_home("nebbo.ini").c_str(), &before), 0);
+  ASSERT_TRUE(WritePrivateProfileString("mrucommands", "CMD0", "game.exe", "nebbo.ini"));
+  struct stat after {};
+  ASSERT_EQ(stat(in_home("nebbo.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was rewritten";
+  EXPECT_EQ(read_bytes(in_home("nebbo.ini")), "[MRUCommands]\nCmd0=game.exe\n");
+}
+
 TEST_F(ProfileApi, CrlfFilesStayCrlf) {
   put_bytes(in_home("nebbo.ini"), "[Preferences]\r\n3DControls=1\r\n");
   ASSERT_TRUE(WritePrivateProfileString("Preferences", "3DControls", "0", "nebbo.ini"));
@@ -243,6 +256,15 @@ TEST_F(ProfileApi, AFileReplacedByADirectoryFailsCleanly) {
   EXPECT_EQ(read_string("A", "k", "default"), "default");
   EXPECT_TRUE(fs::is_directory(in_home("nebbo.ini")));
   EXPECT_TRUE(fs::is_empty(in_home("nebbo.ini")));
+  EXPECT_EQ(home_listing(), std::vector<std::string>{"nebbo.ini"});
+}
+
+TEST_F(ProfileApi, ASpecialFileInItsPlaceIsNeitherWaitedOnNorReplaced) {
+  fs::create_directories(home());
+  ASSERT_EQ(mkfifo(in_home("nebbo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(read_string("A", "k", "default"), "default");
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", "nebbo.ini"));
+  EXPECT_TRUE(fs::is_fifo(in_home("nebbo.ini")));
   EXPECT_EQ(home_listing(), std::vector<std::string>{"nebbo.ini"});
 }
 
