@@ -35,6 +35,8 @@ class AtomTable {
   // read or written.
   UINT add(std::string_view name);
 
+  const std::string& file() const { return file_; }
+
  private:
   UINT find_or_append(std::string_view name) const;
 

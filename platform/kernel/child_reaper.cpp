@@ -16,13 +16,13 @@ namespace {
 
 constexpr std::uint64_t kStopMark = UINT64_MAX;
 
-std::uint64_t pack(int pidfd, pid_t child) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(child)) << 32) |
-         static_cast<std::uint32_t>(pidfd);
-}
+// waitid's id type for "the process of this pidfd" (Linux 5.4), which glibc's idtype_t lacks.
+constexpr auto kByPidfd = static_cast<idtype_t>(3);
 
 // Through syscall(): the glibc header that declares pidfd_open cannot be used from C++.
-int open_pidfd(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
+int open_pidfd(pid_t child) {
+  return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+}
 
 void wait_for(pid_t child) {
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
@@ -93,7 +93,7 @@ bool ChildReaper::watch(pid_t child) {
   }
   epoll_event event{};
   event.events = EPOLLIN;
-  event.data.u64 = pack(pidfd.get(), child);
+  event.data.u64 = static_cast<std::uint64_t>(pidfd.get());
   if (epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, pidfd.get(), &event) != 0) {
     return false;
   }
@@ -135,17 +135,19 @@ void ChildReaper::run() {
       if (data == kStopMark) {
         return;
       }
-      reap(static_cast<int>(data & 0xFFFFFFFFu), static_cast<pid_t>(data >> 32));
+      reap(static_cast<int>(data));
     }
   }
 }
 
-void ChildReaper::reap(int pidfd, pid_t child) {
-  pid_t result;
+void ChildReaper::reap(int pidfd) {
+  // Waiting through the pidfd can only ever collect that very child, even if its id was reused.
+  siginfo_t ended{};
+  int result;
   do {
-    result = waitpid(child, nullptr, WNOHANG);
+    result = waitid(kByPidfd, static_cast<id_t>(pidfd), &ended, WEXITED | WNOHANG);
   } while (result < 0 && errno == EINTR);
-  if (result == 0) {
+  if (result == 0 && ended.si_pid == 0) {
     return;  // not ended after all; keep watching
   }
   // Ended and collected, or already collected elsewhere (ECHILD): stop watching.

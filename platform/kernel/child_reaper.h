@@ -3,10 +3,10 @@
 //
 // Each adopted child is watched through a pidfd in an epoll set; one thread of the reaper's own
 // (started with the first child, all signals blocked so the program's handlers run elsewhere)
-// sleeps in epoll_wait and calls waitpid for exactly the child whose pidfd became readable. It never
-// waits for "any child", so children that the program makes itself (fork, popen, system) are left
-// to the program. Where a pidfd or the thread cannot be had, a detached thread waits for that one
-// child instead.
+// sleeps in epoll_wait and calls waitpid for exactly the child whose pidfd became readable. It
+// never waits for "any child", so children that the program makes itself (fork, popen, system) are
+// left to the program. Where a pidfd or the thread cannot be had, a detached thread waits for that
+// one child instead.
 //
 // The reaper belongs to the process that made it: in a copy made by fork() it does nothing and a
 // child adopted there gets a waiting thread of its own.
@@ -39,7 +39,7 @@ class ChildReaper {
   bool watch(pid_t child);
   bool start_thread();
   void run();
-  void reap(int pidfd, pid_t child);
+  void reap(int pidfd);
 
   const pid_t owner_;
   UniqueFd epoll_;

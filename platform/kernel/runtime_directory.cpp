@@ -22,8 +22,7 @@ bool is_private_directory(const std::string& path) {
   if (lstat(path.c_str(), &status) != 0) {
     return false;
   }
-  return S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
-         (status.st_mode & 07777) == 0700;
+  return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 07777) == 0700;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // registered messages).
 //
 // It is $XDG_RUNTIME_DIR/win16 or, when XDG_RUNTIME_DIR is unset, empty or not an absolute path,
-// /tmp/win16-<uid>. It is created with mode 0700 when missing. Whichever it is, it is used only when
-// it is a real directory (not a symbolic link) owned by this user with mode exactly 0700, so no
-// other user can place or read anything in it.
+// /tmp/win16-<uid>. It is created with mode 0700 when missing. Whichever it is, it is used only
+// when it is a real directory (not a symbolic link) owned by this user with mode exactly 0700, so
+// no other user can place or read anything in it.
 #pragma once
 
 #include <optional>

@@ -56,30 +56,28 @@ std::vector<std::string> absolute_search_directories() {
 class SpawnSettings {
  public:
   SpawnSettings() {
-    valid_ = posix_spawnattr_init(&attributes_) == 0;
-    if (!valid_) {
-      return;
-    }
-    if (posix_spawn_file_actions_init(&actions_) != 0) {
-      posix_spawnattr_destroy(&attributes_);
-      valid_ = false;
+    have_attributes_ = posix_spawnattr_init(&attributes_) == 0;
+    have_actions_ = posix_spawn_file_actions_init(&actions_) == 0;
+    if (!have_attributes_ || !have_actions_) {
       return;
     }
     sigset_t none;
     sigset_t all;
     sigemptyset(&none);
     sigfillset(&all);
-    valid_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                                        POSIX_SPAWN_SETSIGDEF) == 0 &&
-             posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-             posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-             posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) ==
-                 0 &&
-             posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0;
+    valid_ =
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                   POSIX_SPAWN_SETSIGDEF) == 0 &&
+        posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
+        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0;
   }
   ~SpawnSettings() {
-    if (valid_) {
+    if (have_actions_) {
       posix_spawn_file_actions_destroy(&actions_);
+    }
+    if (have_attributes_) {
       posix_spawnattr_destroy(&attributes_);
     }
   }
@@ -94,6 +92,8 @@ class SpawnSettings {
   }
 
  private:
+  bool have_attributes_ = false;
+  bool have_actions_ = false;
   bool valid_ = false;
   posix_spawn_file_actions_t actions_{};
   posix_spawnattr_t attributes_{};

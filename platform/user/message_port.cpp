@@ -62,8 +62,7 @@ void remove_if_dead(const std::string& path, pid_t pid) {
 // The user id from the credentials on a received datagram; closes any descriptors passed with it.
 std::optional<uid_t> sender_of(msghdr& header) {
   std::optional<uid_t> uid;
-  for (cmsghdr* part = CMSG_FIRSTHDR(&header); part != nullptr;
-       part = CMSG_NXTHDR(&header, part)) {
+  for (cmsghdr* part = CMSG_FIRSTHDR(&header); part != nullptr; part = CMSG_NXTHDR(&header, part)) {
     if (part->cmsg_level != SOL_SOCKET) {
       continue;
     }
@@ -164,8 +163,8 @@ std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
   const uid_t own_uid = getuid();
   for (std::size_t read = 0; read < max;) {
     unsigned char bytes[kRemoteMessageBytes + 1];  // one more, to see a longer datagram cut
-    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(ucred)) +
-                                           CMSG_SPACE(sizeof(int) * kMaxPassedDescriptors)];
+    alignas(cmsghdr) unsigned char
+        control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(sizeof(int) * kMaxPassedDescriptors)];
     iovec part{bytes, sizeof bytes};
     msghdr header{};
     header.msg_iov = &part;

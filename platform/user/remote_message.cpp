@@ -37,8 +37,9 @@ std::array<unsigned char, kRemoteMessageBytes> encode(const RemoteMessage& messa
 }
 
 std::optional<RemoteMessage> decode(std::span<const unsigned char> bytes) {
-  if (bytes.size() != kRemoteMessageBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-      bytes[4] != kVersion || bytes[5] != 0 || get(&bytes[14], 2) != 0) {
+  if (bytes.size() != kRemoteMessageBytes ||
+      std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes[4] != kVersion ||
+      bytes[5] != 0 || get(&bytes[14], 2) != 0) {
     return std::nullopt;
   }
   RemoteMessage message{};

@@ -97,7 +97,8 @@ TEST_F(WinExecTest, TheTextAfterTheFirstBlankArrivesUntouchedAsTheOneArgument) {
       {"nebbo a; touch made-by-shell", "a; touch made-by-shell"},
       {"nebbo $(touch made-by-shell)", "$(touch made-by-shell)"},
       {"nebbo `touch made-by-shell`", "`touch made-by-shell`"},
-      {"nebbo a | touch made-by-shell & > made-by-shell", "a | touch made-by-shell & > made-by-shell"},
+      {"nebbo a | touch made-by-shell & > made-by-shell",
+       "a | touch made-by-shell & > made-by-shell"},
       {"nebbo $HOME ~ * ?.ini [ab]", "$HOME ~ * ?.ini [ab]"},
       {"nebbo back\\slash \\n %s %n", "back\\slash \\n %s %n"},
       {"nebbo tab\there\nnew line", "tab\there\nnew line"},
@@ -121,10 +122,19 @@ TEST_F(WinExecTest, TheProgramIsNeverTakenFromTheCurrentDirectory) {
   install_probe(dir_ / "nebbo");
   install_probe(dir_ / "rel/nebbo");
   ScopedCurrentDirectory inside(dir_.path());
+  // With PATH unset the system's default path is searched, which holds no "nebbo" here.
+  const bool nebbo_installed =
+      std::filesystem::exists("/bin/nebbo") || std::filesystem::exists("/usr/bin/nebbo");
   const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {"", "nebbo"},     {":", "nebbo"},       {".", "nebbo"},     {"rel", "nebbo"},
-      {":.:rel:", "nebbo"}, {bin_, "nebbo"},   {std::nullopt, "nebbo-not-on-the-default-path"},
-      {bin_, "./nebbo"}, {bin_, "rel/nebbo"},
+      {"", "nebbo"},
+      {":", "nebbo"},
+      {".", "nebbo"},
+      {"rel", "nebbo"},
+      {":.:rel:", "nebbo"},
+      {bin_, "nebbo"},
+      {std::nullopt, nebbo_installed ? "nebbo-not-installed" : "nebbo"},
+      {bin_, "./nebbo"},
+      {bin_, "rel/nebbo"},
   };
   for (const auto& [path, program] : cases) {
     SCOPED_TRACE("PATH=" + path.value_or("(unset)") + " program " + program);
@@ -161,12 +171,14 @@ TEST_F(WinExecTest, AFailedStartGivesItsReasonAndLeavesNoProcessOrDescriptor) {
       {"missing", [](const std::string&) {}, "nebbo x", 2},
       {"empty line", [](const std::string&) {}, "", 2},
       {"empty name", [](const std::string&) {}, " nebbo", 2},
-      {"not executable", [](const std::string& f) { process_test::write_file(f, "#!/bin/sh\n", 0644); },
-       "nebbo x", 5},
+      {"not executable",
+       [](const std::string& f) { process_test::write_file(f, "#!/bin/sh\n", 0644); }, "nebbo x",
+       5},
       {"a directory", [](const std::string& f) { std::filesystem::create_directory(f); }, "nebbo x",
        11},
-      {"not a program", [](const std::string& f) { process_test::write_file(f, "plain text\n", 0755); },
-       "nebbo x", 11},
+      {"not a program",
+       [](const std::string& f) { process_test::write_file(f, "plain text\n", 0755); }, "nebbo x",
+       11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,20 +243,25 @@ TEST_F(WinExecTest, TheChildStartsInItsOwnSessionWithOnlyStandardDescriptorsAndD
   EXPECT_EQ(record["blocked"], "0000000000000000");
   // glibc's posix_spawn leaves its two internal signals (32 and 33, below SIGRTMIN) ignored; no
   // program reaches them through the C library's signal numbers. Every other signal is default.
-  EXPECT_EQ(std::stoull(record["ignored"], nullptr, 16) & ~0x180000000ull, 0u)
-      << record["ignored"];
+  EXPECT_EQ(std::stoull(record["ignored"], nullptr, 16) & ~0x180000000ull, 0u) << record["ignored"];
 }
 
 TEST_F(WinExecTest, ChildrenThatTheProgramStartsItselfAreLeftForItToCollect) {
-  process_test::write_file(bin_ + "/nebbo", "#!/bin/sh\nsleep 0.3\n", 0755);
-  for (int i = 0; i < 5; ++i) {
-    ASSERT_EQ(WinExec("nebbo", SW_SHOW), 33u);
-  }
+  // Started programs that end one after another while a child of the test's own is waiting to be
+  // collected: a reaper that took any ended child would take that one too.
+  process_test::write_file(bin_ + "/nebbo", "#!/bin/sh\nexec /bin/sleep \"$1\"\n", 0755);
   pid_t own = fork();
   ASSERT_GE(own, 0);
   if (own == 0) {
     _exit(7);
   }
+  for (const char* line : {"nebbo 0.05", "nebbo 0.1", "nebbo 0.15", "nebbo 0.2"}) {
+    ASSERT_EQ(WinExec(line, SW_SHOW), 33u);
+  }
+  EXPECT_TRUE(process_test::eventually([&] {
+    auto children = process_test::child_states();
+    return children.size() == 1 && children.count(own) == 1;  // only ours is left
+  }));
   int status = 0;
   ASSERT_EQ(waitpid(own, &status, 0), own);
   EXPECT_TRUE(WIFEXITED(status));

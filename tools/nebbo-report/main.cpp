@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   }
   UINT message = RegisterWindowMessage("NebboMessage");
   if (message == 0) {
-    std::fprintf(stderr, "nebbo-report: cannot register \"NebboMessage\" in the runtime directory\n");
+    std::fprintf(stderr,
+                 "nebbo-report: cannot register \"NebboMessage\" in the runtime directory\n");
     return kNoneReached;
   }
   platform::RemoteMessage report{platform::kEveryTopLevelWindow, message, *status, 0};
