@@ -95,8 +95,11 @@ void ButtonBase::on_paint() {
 void ButtonBase::on_button_down() {
   if (!takes_clicks() || !IsWindowEnabled(hwnd_))
     return;
-  if (GetFocus() != hwnd_)
+  if (GetFocus() != hwnd_) {
+    focus_by_mouse_ = true;
     SetFocus(hwnd_);
+    focus_by_mouse_ = false;
+  }
   start_mouse_press(true);
 }
 
@@ -157,6 +160,8 @@ void ButtonBase::on_set_focus() {
   focused_ = true;
   state_changed(ODA_FOCUS);
   repaint(hwnd_);
+  if (!focus_by_mouse_)
+    on_focus_from_keyboard();
 }
 
 void ButtonBase::on_kill_focus() {

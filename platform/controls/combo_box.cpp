@@ -379,14 +379,19 @@ class ComboBox final : public WindowData {
   }
 
   void close_list() {
+    if (hide_list())
+      notify_parent(hwnd_, CBN_CLOSEUP);
+  }
+
+  bool hide_list() {
     if (!open_)
-      return;
+      return false;
     open_ = false;
     if (GetCapture() == list_)
       ReleaseCapture();
     ShowWindow(list_, SW_HIDE);
     repaint(hwnd_);
-    notify_parent(hwnd_, CBN_CLOSEUP);
+    return true;
   }
 
   // Enter, or the button pressed again: the item the list shows selected is taken.
@@ -406,14 +411,18 @@ class ComboBox final : public WindowData {
     close_list();
   }
 
+  // The parent hears of the new selection before the list's closing.
   void pick(int item) {
     to_list(LB_SETCURSEL, static_cast<WPARAM>(item), 0);
     set_field_text(item_text(item).c_str(), true);
     bool changed = item != selection_at_open_;
     selection_at_open_ = item;
-    close_list();
+    bool was_open = hide_list();
+    HWND self = hwnd_;  // the parent may destroy the box when told
     if (changed)
-      notify_parent(hwnd_, CBN_SELCHANGE);
+      notify_parent(self, CBN_SELCHANGE);
+    if (was_open && IsWindow(self))
+      notify_parent(self, CBN_CLOSEUP);
   }
 
   void on_list_report(DropDownEvent event, int item) {

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "gdi/gdi_state.h"
+#include "user/system.h"
+
 namespace platform::controls {
 
 DWORD style_of(HWND hwnd) {
@@ -58,7 +61,8 @@ void repaint(HWND hwnd) {
 
 PaintScope::PaintScope(HWND hwnd) : hwnd_(hwnd) {
   BeginPaint(hwnd_, &paint_);
-  canvas_ = canvas_of(paint_.hdc);
+  if (auto canvas = System::current().gdi().canvas(paint_.hdc))
+    canvas_ = *canvas;
 }
 
 PaintScope::~PaintScope() {

@@ -40,7 +40,7 @@ class EditField final : public WindowData {
       case WM_ERASEBKGND:
         return 1;
       case WM_GETDLGCODE:
-        return on_get_dialog_code();
+        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
       case WM_SETTEXT:
         on_set_text(reinterpret_cast<LPCSTR>(lParam));
         return TRUE;
@@ -255,9 +255,12 @@ class EditField final : public WindowData {
   }
 
   // ---- Keyboard ----
-  LRESULT on_get_dialog_code() const {
+  // In a combo box with its list open, Enter and Esc work the list instead of the dialog.
+  LRESULT on_get_dialog_code(const MSG* message) const {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (in_combo_ && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
+    bool list_key =
+        message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
+    if (in_combo_ && list_key && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
       code |= DLGC_WANTALLKEYS;
     }
     return code;
@@ -336,15 +339,28 @@ class EditField final : public WindowData {
     }
   }
 
+  // Characters beyond the 16-bit range arrive as two WM_CHARs, a surrogate pair.
   void on_char(WPARAM code) {
     if (code == VK_BACK) {
+      high_surrogate_ = 0;
       if (text_.erase_backward())
         text_changed();
       return;
     }
     if (code < 0x20 || code == 0x7F)
       return;
-    insert_typed(encode_utf8(code));
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      high_surrogate_ = code;
+      return;
+    }
+    char32_t code_point = code;
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+      if (high_surrogate_ == 0)
+        return;
+      code_point = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (code - 0xDC00);
+    }
+    high_surrogate_ = 0;
+    insert_typed(encode_utf8(code_point));
   }
 
   void move_caret(Motion motion, bool extend) {
@@ -474,6 +490,7 @@ class EditField final : public WindowData {
   int scroll_x_ = 0;
   bool focused_ = false;
   bool dragging_ = false;
+  char32_t high_surrogate_ = 0;
 };
 
 }  // namespace

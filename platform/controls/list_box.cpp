@@ -444,10 +444,14 @@ class ListBox final : public WindowData {
       notify_parent(hwnd_, code);
   }
 
+  // The window system takes the mouse away (the program lost the desktop's focus): a drop-down
+  // closes.
   void on_cancel_mode() {
     if (mouse_ != Mouse::idle && !is_drop_down() && GetCapture() == hwnd_)
       ReleaseCapture();
     mouse_ = Mouse::idle;
+    if (is_drop_down() && IsWindowVisible(hwnd_))
+      report_(DropDownEvent::cancelled, selected_);
   }
 
   enum class Mouse { idle, selecting, thumb };

@@ -49,6 +49,12 @@ class RadioButton final : public ButtonBase {
   UINT dialog_code() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON; }
   bool keeps_check() const override { return true; }
   bool reports_double_click() const override { return true; }
+  // Arrow keys move the focus through a group; an automatic radio button reached so is chosen.
+  void on_focus_from_keyboard() override {
+    if (is_auto() && check() == 0)
+      click_now();
+  }
+  bool is_auto() const { return (style_of(hwnd()) & BS_TYPEMASK) == BS_AUTORADIOBUTTON; }
   void on_click() override {
     if ((style_of(hwnd()) & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
       return;

@@ -4,7 +4,6 @@
 #include "user/system.h"
 
 namespace platform {
-void register_control_classes() {}
 void register_menu_classes() {}
 void track_system_menu(HWND) {}
 void destroy_window_menus(HWND) {}
