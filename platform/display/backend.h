@@ -22,8 +22,8 @@ using DisplayWindowId = std::uint16_t;
 struct ScreenMetrics {
   int width = 640;
   int height = 480;
-  int caption_height = 19;  // SM_CYCAPTION
-  int border_width = 1;     // SM_CXBORDER, SM_CYBORDER
+  int caption_height = 19;     // SM_CYCAPTION
+  int border_width = 1;        // SM_CXBORDER, SM_CYBORDER
   int min_window_width = 100;  // SM_CXMIN
   int min_window_height = 27;  // SM_CYMIN
   int double_click_ms = 500;
@@ -36,18 +36,18 @@ constexpr unsigned operator|(Modifier a, Modifier b) {
 
 struct InputEvent {
   enum class Kind {
-    key_down,      // virtual_key, modifiers, repeat
-    key_up,        // virtual_key, modifiers
-    text,          // code_point (one Unicode scalar value; typed text, never control characters)
-    button_down,   // window, x, y, button (1 left, 2 middle, 3 right), clicks (2 = double-click)
-    button_up,     // window, x, y, button
-    motion,        // window, x, y
-    wheel,         // window, x, y, wheel_delta (positive: away from the user)
-    close_request, // window: the desktop asked to close it (its close button, Alt+F4 by a WM)
-    focus_gained,  // window
-    focus_lost,    // window
-    quit,          // the desktop session or a signal asks the program to end
-    wake,          // wake() was called, or a watched file descriptor became readable
+    key_down,       // virtual_key, modifiers, repeat
+    key_up,         // virtual_key, modifiers
+    text,           // code_point (one Unicode scalar value; typed text, never control characters)
+    button_down,    // window, x, y, button (1 left, 2 middle, 3 right), clicks (2 = double-click)
+    button_up,      // window, x, y, button
+    motion,         // window, x, y
+    wheel,          // window, x, y, wheel_delta (positive: away from the user)
+    close_request,  // window: the desktop asked to close it (its close button, Alt+F4 by a WM)
+    focus_gained,   // window
+    focus_lost,     // window
+    quit,           // the desktop session or a signal asks the program to end
+    wake,           // wake() was called, or a watched file descriptor became readable
   };
   Kind kind = Kind::wake;
   DisplayWindowId window = 0;
@@ -63,9 +63,9 @@ struct InputEvent {
 };
 
 struct WindowPlacement {
-  Rect rect;                      // screen coordinates, outer edges
-  DisplayWindowId owner = 0;      // for transient (modal) windows and popups; 0 for none
-  bool popup = false;             // a drop-down list or menu: override-redirect, no focus change
+  Rect rect;                  // screen coordinates, outer edges
+  DisplayWindowId owner = 0;  // for transient (modal) windows and popups; 0 for none
+  bool popup = false;         // a drop-down list or menu: override-redirect, no focus change
 };
 
 class Display {

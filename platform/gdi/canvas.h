@@ -23,14 +23,25 @@ struct Canvas {
 };
 
 void fill_rect(const Canvas& c, const Rect& r, Pixel color);
-void frame_rect(const Canvas& c, const Rect& r, Pixel color);  // one pixel inside r
+void frame_rect(const Canvas& c, const Rect& r, Pixel color);     // one pixel inside r
 void hline(const Canvas& c, int x0, int x1, int y, Pixel color);  // x0 <= x < x1
 void vline(const Canvas& c, int x, int y0, int y1, Pixel color);  // y0 <= y < y1
 void set_pixel(const Canvas& c, int x, int y, Pixel color);
-Pixel get_pixel(const Canvas& c, int x, int y);  // 0 outside the surface
+Pixel get_pixel(const Canvas& c, int x, int y);                  // 0 outside the surface
 void dotted_frame(const Canvas& c, const Rect& r, Pixel color);  // focus rectangle
 void invert_rect(const Canvas& c, const Rect& r);
 // Copies `from` (source coordinates) to x, y; with `blend`, source alpha 0 pixels are skipped.
 void blit(const Canvas& c, int x, int y, const Surface& source, const Rect& from, bool blend);
+
+// How blit_with combines a source pixel with the one beneath: copy, alpha blend, or the raster
+// operations of BitBlt (OR, AND, XOR). The result is always opaque except for `blend` sources.
+enum class BlitOp { copy, blend, paint, and_, invert };
+void blit_with(const Canvas& c, int x, int y, const Surface& source, const Rect& from, BlitOp op);
+// The focus rectangle as the classic desktop draws it: every other pixel inverted, so drawing it
+// a second time removes it.
+void dotted_frame_xor(const Canvas& c, const Rect& r);
+// Blends `color` into a width x height block at x, y through 8-bit coverage (a rendered glyph).
+void blend_coverage(const Canvas& c, int x, int y, int width, int height,
+                    const unsigned char* coverage, int pitch, Pixel color);
 
 }  // namespace platform::gdi

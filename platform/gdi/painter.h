@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "display/backend.h"
 #include "gdi/canvas.h"
 #include "gdi/text.h"
 #include "user/services.h"
@@ -24,10 +25,10 @@ struct PartState {
 class Painter {
  public:
   virtual ~Painter() = default;
-  virtual Pixel dialog_background() const = 0;  // white (flat) or light grey (3D)
-  virtual Pixel window_background() const = 0;  // edit and list fields: white in both
+  virtual Pixel dialog_background() const = 0;             // white (flat) or light grey (3D)
+  virtual Pixel window_background() const = 0;             // edit and list fields: white in both
   virtual Pixel text_color(const PartState& s) const = 0;  // black, or grey when disabled
-  virtual Pixel highlight() const = 0;           // selected list item / menu item background
+  virtual Pixel highlight() const = 0;  // selected list item / menu item background
   virtual Pixel highlight_text() const = 0;
 
   // Buttons: the face with its text centred; check box and radio button: the box or circle with
@@ -45,18 +46,38 @@ class Painter {
   // The drop-down arrow button of a combo box.
   virtual void combo_button(const Canvas& c, const Rect& r, const PartState& s) const = 0;
   // A vertical scroll bar: arrows, track and thumb (thumb_top/thumb_height in pixels of the track).
-  virtual void vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top,
-                                   int thumb_height, const PartState& s) const = 0;
+  virtual void vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top, int thumb_height,
+                                   const PartState& s) const = 0;
   // A top-level window's frame and caption (for WS_CAPTION), with the system-menu box when
-  // `system_menu`; the caption text centred. Returns the client rectangle.
+  // `system_menu`; the caption text centred. Returns the client rectangle, the same as
+  // frame_geometry(r, style, system_menu, metrics).client. This form reads the caption height and
+  // border width from the current System's metrics; the other takes them.
+  Rect window_frame(const Canvas& c, const Rect& r, unsigned long style, std::string_view title,
+                    bool system_menu, const PartState& s) const;
   virtual Rect window_frame(const Canvas& c, const Rect& r, unsigned long style,
-                            std::string_view title, bool system_menu,
-                            const PartState& s) const = 0;
+                            std::string_view title, bool system_menu, const PartState& s,
+                            const ScreenMetrics& metrics) const = 0;
   // Popup frames (menus, drop-down lists).
   virtual Rect popup_frame(const Canvas& c, const Rect& r) const = 0;
   virtual void menu_separator(const Canvas& c, const Rect& r) const = 0;
 };
 
 const Painter& painter(Look look);
+
+// Where window_frame puts the parts of a top-level window with outer rectangle `r`, the same in
+// both looks. With WS_CAPTION: a border of metrics.border_width on the left, right and bottom and
+// a caption band of metrics.caption_height at the top (its first and last rows are the border
+// line above and the line below the caption); DS_MODALFRAME adds a 4-pixel dialog frame on every
+// side, the caption inside it. WS_BORDER alone: the border on every side. `caption` and
+// `system_menu_box` are empty when absent.
+struct FrameGeometry {
+  Rect client;
+  Rect caption;          // the whole caption band, its lines included
+  Rect system_menu_box;  // the square at the caption's left
+  Rect title;            // where the title is centred
+};
+inline constexpr int kDialogFrameWidth = 4;
+FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
+                             const ScreenMetrics& metrics);
 
 }  // namespace platform::gdi

@@ -53,7 +53,9 @@ class Surface {
   const Pixel* data() const { return pixels_.data(); }
   Pixel at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   void set(int x, int y, Pixel p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
-  void resize(int width, int height, Pixel fill = 0xFFFFFFFFu) { *this = Surface(width, height, fill); }
+  void resize(int width, int height, Pixel fill = 0xFFFFFFFFu) {
+    *this = Surface(width, height, fill);
+  }
 
  private:
   int width_ = 0;

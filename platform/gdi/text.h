@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gdi/canvas.h"
@@ -12,9 +13,11 @@ namespace platform::gdi {
 class Font {
  public:
   virtual ~Font() = default;
-  virtual int height() const = 0;   // ascent + descent: one line's height in pixels
+  virtual int height() const = 0;  // ascent + descent: one line's height in pixels
   virtual int ascent() const = 0;
   virtual int average_char_width() const = 0;  // of "A".."Z" and "a".."z", rounded
+  virtual int descent() const { return height() - ascent(); }
+  virtual int max_char_width() const = 0;
   virtual int text_width(std::string_view utf8) const = 0;
   // Draws one line with its top at y.
   virtual void draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const = 0;
@@ -28,5 +31,24 @@ const Font& caption_font();  // bold dialog font
 
 // Byte offset in `utf8` of the character boundary at or before `offset`.
 std::size_t utf8_floor(std::string_view utf8, std::size_t offset);
+
+// The character at `pos`, moving `pos` past it. A byte that does not start a well-formed
+// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) reads as
+// U+FFFD and advances one byte, so every input decodes and nothing reads past the end.
+char32_t utf8_next(std::string_view utf8, std::size_t& pos);
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// One line with classic "&" prefixes: "&x" underlines x, "&&" is one "&". `visible` is the text
+// without the prefix marks; `underline_at` the byte offset of the underlined character in it, or
+// npos.
+struct PrefixedText {
+  std::string visible;
+  std::size_t underline_at = std::string::npos;
+};
+PrefixedText strip_prefix(std::string_view text);
+// Draws `text` with its "&" prefix underlined; returns the drawn width.
+int draw_prefixed(const Font& font, const Canvas& c, int x, int y, std::string_view text,
+                  Pixel color);
+int prefixed_width(const Font& font, std::string_view text);
 
 }  // namespace platform::gdi

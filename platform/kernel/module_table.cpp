@@ -9,14 +9,16 @@ namespace platform {
 
 HINSTANCE ModuleTable::add(const win16::ModuleDefinition& module) {
   for (std::size_t i = 0; i < modules_.size(); ++i) {
-    if (modules_[i] == &module) return HINSTANCE(static_cast<std::uint16_t>(i + 1));
+    if (modules_[i] == &module)
+      return HINSTANCE(static_cast<std::uint16_t>(i + 1));
   }
   modules_.push_back(&module);
   return HINSTANCE(static_cast<std::uint16_t>(modules_.size()));
 }
 
 const win16::ModuleDefinition* ModuleTable::find(HINSTANCE instance) const {
-  if (instance.value == 0 || instance.value > modules_.size()) return nullptr;
+  if (instance.value == 0 || instance.value > modules_.size())
+    return nullptr;
   return modules_[instance.value - 1];
 }
 
@@ -42,18 +44,22 @@ ResourceName parse_resource_name(LPCSTR name) {
 }
 
 bool resource_matches(const win16::BinaryResource& resource, const ResourceName& name) {
-  if (name.is_number) return resource.name == nullptr && resource.id == name.number;
-  return resource.name != nullptr && name.text.size() == std::char_traits<char>::length(resource.name) &&
+  if (name.is_number)
+    return resource.name == nullptr && resource.id == name.number;
+  return resource.name != nullptr &&
+         name.text.size() == std::char_traits<char>::length(resource.name) &&
          strncasecmp(resource.name, name.text.data(), name.text.size()) == 0;
 }
 
 namespace {
 const win16::BinaryResource* find_in(std::span<const win16::BinaryResource> resources,
                                      LPCSTR name) {
-  if (name == nullptr) return nullptr;
+  if (name == nullptr)
+    return nullptr;
   ResourceName parsed = parse_resource_name(name);
   for (const auto& resource : resources) {
-    if (resource_matches(resource, parsed)) return &resource;
+    if (resource_matches(resource, parsed))
+      return &resource;
   }
   return nullptr;
 }
@@ -61,11 +67,14 @@ const win16::BinaryResource* find_in(std::span<const win16::BinaryResource> reso
 
 const win16::DialogTemplate* ModuleTable::dialog(HINSTANCE instance, LPCSTR name) const {
   const auto* module = find(instance);
-  if (module == nullptr || name == nullptr) return nullptr;
+  if (module == nullptr || name == nullptr)
+    return nullptr;
   ResourceName parsed = parse_resource_name(name);
-  if (!parsed.is_number) return nullptr;
+  if (!parsed.is_number)
+    return nullptr;
   for (const auto& dialog : module->dialogs) {
-    if (dialog.id == parsed.number) return &dialog;
+    if (dialog.id == parsed.number)
+      return &dialog;
   }
   return nullptr;
 }

@@ -1,4 +1,28 @@
-// The program's start-up: registers the program's module and hands over to its WinMain.
-#include "platform/win16.h"
+// The program's start-up: opens the display, registers the program's module and hands over to
+// its WinMain, whose result becomes the exit status.
+#include <cstdio>
+#include <string>
 
-int main(int argc, char** argv) { return 0; }
+#include "display/display_factory.h"
+#include "kernel/module_table.h"
+#include "platform/win16.h"
+#include "user/system.h"
+
+int main(int argc, char** argv) {
+  const win16::ModuleDefinition& module = ApplicationModule();
+  std::string error;
+  auto display = platform::make_desktop_display(module.name ? module.name : "program", &error);
+  if (!display) {
+    std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    return 1;
+  }
+  platform::System system(std::move(display));
+  HINSTANCE instance = system.modules().add(module);
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1)
+      command_line += ' ';
+    command_line += argv[i];
+  }
+  return WinMain(instance, HINSTANCE(), command_line.data(), SW_SHOW);
+}

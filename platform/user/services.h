@@ -5,16 +5,16 @@
 #include <functional>
 #include <memory>
 
-#include "gdi/canvas.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"
 
 namespace platform {
 
-// ---- Per-window state of a window class -----------------------------------------------------------
-// A class keeps its state for each window in an object of its own, made at WM_NCCREATE or
-// WM_CREATE and destroyed with the window (after WM_NCDESTROY).
+// ---- Per-window state of a window class
+// ----------------------------------------------------------- A class keeps its state for each
+// window in an object of its own, made at WM_NCCREATE or WM_CREATE and destroyed with the window
+// (after WM_NCDESTROY).
 struct WindowData {
   virtual ~WindowData() = default;
 };
@@ -25,18 +25,20 @@ T* window_data(HWND hwnd) {
   return dynamic_cast<T*>(get_window_data(hwnd));
 }
 
-// ---- Looks ---------------------------------------------------------------------------------------
+// ---- Looks
+// ---------------------------------------------------------------------------------------
 enum class Look { flat, three_d };
 // The look a window is drawn in: three_d for the windows of a program whose dialogs were switched
 // to the 3D look (Ctl3dRegister + Ctl3dAutoSubclass), flat otherwise.
 Look look_of(HWND hwnd);
 void set_program_look(HINSTANCE instance, Look look);
 
-// ---- Modal loops ---------------------------------------------------------------------------------
-// Runs the message loop until done() is true after a message, dispatching to every window of the
-// process, messages from other processes included. `filter`, when given, sees each message before
-// it is translated and dispatched and returns true when it has handled it (menus track this way).
-// Returns false when the loop ended because the program is quitting (WM_QUIT).
+// ---- Modal loops
+// --------------------------------------------------------------------------------- Runs the
+// message loop until done() is true after a message, dispatching to every window of the process,
+// messages from other processes included. `filter`, when given, sees each message before it is
+// translated and dispatched and returns true when it has handled it (menus track this way). Returns
+// false when the loop ended because the program is quitting (WM_QUIT).
 bool run_modal_loop(const std::function<bool()>& done,
                     const std::function<bool(MSG&)>& filter = nullptr);
 
@@ -46,21 +48,24 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& dialog,
 HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& dialog, HWND owner,
                             DLGPROC procedure, LPARAM init_param = 0);
 
-// ---- Popups --------------------------------------------------------------------------------------
-// A top-level WS_POPUP window whose class has CS_SAVEBITS is a popup (a drop-down list, a menu): the
+// ---- Popups
+// -------------------------------------------------------------------------------------- A
+// top-level WS_POPUP window whose class has CS_SAVEBITS is a popup (a drop-down list, a menu): the
 // display shows it above its owner without taking the desktop's focus from it.
 
-// ---- The system menu -----------------------------------------------------------------------------
-// Opens the window's system menu below its system-menu box and tracks it until an item is chosen
-// (WM_SYSCOMMAND with the item's id is then posted to the window) or the menu is dismissed.
-// Provided by the menu code; the window system calls it for SC_KEYMENU and SC_MOUSEMENU.
+// ---- The system menu
+// ----------------------------------------------------------------------------- Opens the window's
+// system menu below its system-menu box and tracks it until an item is chosen (WM_SYSCOMMAND with
+// the item's id is then posted to the window) or the menu is dismissed. Provided by the menu code;
+// the window system calls it for SC_KEYMENU and SC_MOUSEMENU.
 void track_system_menu(HWND hwnd);
 // Frees the menus that belong to the window (its system menu); the window system calls it from
 // DestroyWindow.
 void destroy_window_menus(HWND hwnd);
 
-// ---- Registration of the built-in classes --------------------------------------------------------
-// Provided by the controls, the menus and the dialog manager; called once when a System starts.
+// ---- Registration of the built-in classes
+// -------------------------------------------------------- Provided by the controls, the menus and
+// the dialog manager; called once when a System starts.
 void register_control_classes();
 void register_menu_classes();
 
@@ -69,8 +74,9 @@ void register_menu_classes();
 // the context may touch (the update region for BeginPaint's context).
 gdi::Canvas canvas_of(HDC hdc);
 
-// ---- Geometry ------------------------------------------------------------------------------------
-// The window's rectangle in its top-level window's surface (outer edges) and its client area there.
+// ---- Geometry
+// ------------------------------------------------------------------------------------ The window's
+// rectangle in its top-level window's surface (outer edges) and its client area there.
 Rect window_rect_in_top_level(HWND hwnd);
 Rect client_rect_in_top_level(HWND hwnd);
 HWND top_level_of(HWND hwnd);

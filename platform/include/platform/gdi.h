@@ -25,7 +25,8 @@ struct BITMAP {
 #define NULL_PEN 8
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17
-// A stock object is one of any kind; cast it to the kind you asked for: (HBRUSH)GetStockObject(...).
+// A stock object is one of any kind; cast it to the kind you asked for:
+// (HBRUSH)GetStockObject(...).
 HGDIOBJ GetStockObject(int object);
 
 // Every GDI object handle converts to HGDIOBJ for the generic calls.

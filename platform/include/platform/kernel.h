@@ -16,21 +16,23 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 
 // Copies the value (or `defaultValue` when the key is absent) into `buffer`, cut to size - 1
 // bytes, never inside a UTF-8 sequence, and terminated. Returns the bytes copied.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName);
 
 // Creates file, section and key as needed and changes nothing else in the file. Non-zero on
 // success; 0 when the text would break the file or the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-// ---- Starting programs ----------------------------------------------------------------------------
+// ---- Starting programs
+// ----------------------------------------------------------------------------
 
 // Starts the program named by `commandLine` up to its first blank, found through PATH only, with
 // everything after that blank, untouched, as its single argument. 33 when it started; 2 not
 // found, 5 not permitted, 8 out of memory, 11 not an executable, 0 otherwise.
 UINT WinExec(LPCSTR commandLine, UINT show);
 
-// ---- Procedure instances --------------------------------------------------------------------------
+// ---- Procedure instances
+// --------------------------------------------------------------------------
 
 // A procedure instance stands for a callback in the platform's procedure table; it is what
 // GWL_WNDPROC holds and what DialogBox and CallWindowProc take. Null when none can be made.
@@ -38,7 +40,8 @@ FARPROC MakeProcInstance(WindowProcedure procedure, HINSTANCE instance);
 FARPROC MakeProcInstance(DialogProcedure procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
 
-// ---- Show commands --------------------------------------------------------------------------------
+// ---- Show commands
+// --------------------------------------------------------------------------------
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1

@@ -1,7 +1,8 @@
 // Message numbers and notification codes, with their documented values.
 #pragma once
 
-// ---- Window messages -----------------------------------------------------------------------------
+// ---- Window messages
+// -----------------------------------------------------------------------------
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
@@ -57,11 +58,13 @@
 #define WM_CLEAR 0x0303
 #define WM_USER 0x0400
 
-// ---- Dialog messages -----------------------------------------------------------------------------
+// ---- Dialog messages
+// -----------------------------------------------------------------------------
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 
-// ---- Button --------------------------------------------------------------------------------------
+// ---- Button
+// --------------------------------------------------------------------------------------
 #define BM_GETCHECK (WM_USER + 0)
 #define BM_SETCHECK (WM_USER + 1)
 #define BM_GETSTATE (WM_USER + 2)
@@ -87,11 +90,13 @@
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
 
-// ---- Static --------------------------------------------------------------------------------------
+// ---- Static
+// --------------------------------------------------------------------------------------
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 
-// ---- Combo box -----------------------------------------------------------------------------------
+// ---- Combo box
+// -----------------------------------------------------------------------------------
 #define CB_GETEDITSEL (WM_USER + 0)
 #define CB_LIMITTEXT (WM_USER + 1)
 #define CB_SETEDITSEL (WM_USER + 2)
@@ -124,7 +129,8 @@
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
 
-// ---- List box ------------------------------------------------------------------------------------
+// ---- List box
+// ------------------------------------------------------------------------------------
 #define LB_ADDSTRING (WM_USER + 1)
 #define LB_INSERTSTRING (WM_USER + 2)
 #define LB_DELETESTRING (WM_USER + 3)
@@ -148,7 +154,8 @@
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
-// ---- WM_GETDLGCODE results -----------------------------------------------------------------------
+// ---- WM_GETDLGCODE results
+// -----------------------------------------------------------------------
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -161,7 +168,8 @@
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
-// ---- WM_NCHITTEST results ------------------------------------------------------------------------
+// ---- WM_NCHITTEST results
+// ------------------------------------------------------------------------
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
@@ -170,7 +178,8 @@
 #define HTSYSMENU 3
 #define HTBORDER 18
 
-// ---- Mouse key flags in wParam -------------------------------------------------------------------
+// ---- Mouse key flags in wParam
+// -------------------------------------------------------------------
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
@@ -189,7 +198,8 @@
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
 
-// ---- Standard dialog command ids -----------------------------------------------------------------
+// ---- Standard dialog command ids
+// -----------------------------------------------------------------
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3

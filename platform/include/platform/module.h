@@ -1,8 +1,8 @@
 // Modules and their linked-in resources.
 //
 // A program hands the platform one ModuleDefinition: its name, description and resources (dialog
-// templates as data, icons and bitmaps as the bytes of .ico and .bmp files). The platform's start-up
-// registers it, and the HINSTANCE that WinMain receives stands for it.
+// templates as data, icons and bitmaps as the bytes of .ico and .bmp files). The platform's
+// start-up registers it, and the HINSTANCE that WinMain receives stands for it.
 #pragma once
 
 #include <span>
@@ -14,7 +14,7 @@ namespace win16 {
 struct DialogItemTemplate {
   LPCSTR className;  // "button", "edit", "static", "combobox", "listbox"
   int id;
-  LPCSTR text;  // for an SS_ICON static: the icon's resource name, "#101" for a number
+  LPCSTR text;       // for an SS_ICON static: the icon's resource name, "#101" for a number
   int x, y, cx, cy;  // dialog units
   DWORD style;
 };

@@ -57,7 +57,7 @@ struct Handle {
   constexpr explicit Handle(Handle<OtherTag, Value> other) : value(other.value) {}
   // Bitmaps, brushes, pens and fonts pass as HGDIOBJ to the generic GDI calls.
   template <class T = Tag>
-    requires kIsGdiObjectTag<T>
+  requires kIsGdiObjectTag<T>
   constexpr operator Handle<struct HgdiobjTag, Value>() const {  // NOLINT: implicit on purpose
     return Handle<struct HgdiobjTag, Value>(value);
   }
@@ -128,12 +128,18 @@ struct MSG {
 };
 using LPMSG = MSG*;
 
-constexpr WORD LOWORD(LPARAM l) { return static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF); }
+constexpr WORD LOWORD(LPARAM l) {
+  return static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF);
+}
 constexpr WORD HIWORD(LPARAM l) {
   return static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFF);
 }
-constexpr BYTE LOBYTE(WORD w) { return static_cast<BYTE>(w & 0xFF); }
-constexpr BYTE HIBYTE(WORD w) { return static_cast<BYTE>(w >> 8); }
+constexpr BYTE LOBYTE(WORD w) {
+  return static_cast<BYTE>(w & 0xFF);
+}
+constexpr BYTE HIBYTE(WORD w) {
+  return static_cast<BYTE>(w >> 8);
+}
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
@@ -143,9 +149,15 @@ constexpr LONG MAKELONG(WORD lo, WORD hi) {
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r | (g << 8) | (b << 16));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // Resource names: a string, or a number made into a name with MAKEINTRESOURCE.
 inline LPCSTR MAKEINTRESOURCE(WORD id) {

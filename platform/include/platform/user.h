@@ -5,7 +5,8 @@
 #include "platform/styles.h"
 #include "platform/types.h"
 
-// ---- Window classes ------------------------------------------------------------------------------
+// ---- Window classes
+// ------------------------------------------------------------------------------
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
@@ -35,8 +36,24 @@ WORD SetClassWord(HWND hwnd, int index, WORD value);
 WORD GetClassWord(HWND hwnd, int index);
 int GetClassName(HWND hwnd, LPSTR buffer, int size);
 
-// ---- Windows -------------------------------------------------------------------------------------
+// ---- Windows
+// -------------------------------------------------------------------------------------
 #define CW_USEDEFAULT (static_cast<int>(0x8000))
+
+struct CREATESTRUCT {
+  LPVOID lpCreateParams = nullptr;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  LONG style = 0;
+  LPCSTR lpszName = nullptr;
+  LPCSTR lpszClass = nullptr;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
 
 // For a child window `menu` carries the control id, as in `(HMENU)IDC_BROWSE_BUTTON`.
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -83,7 +100,8 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
 void SetWindowText(HWND hwnd, LPCSTR text);
 
-// ---- Messages ------------------------------------------------------------------------------------
+// ---- Messages
+// ------------------------------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
@@ -100,7 +118,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Registered messages: the same number in every process of the user for the same name.
 UINT RegisterWindowMessage(LPCSTR name);
 
-// ---- Focus, capture, keyboard --------------------------------------------------------------------
+// ---- Focus, capture, keyboard
+// --------------------------------------------------------------------
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
@@ -145,7 +164,8 @@ int GetKeyState(int virtualKey);  // negative while the key is down
 #define VK_F10 0x79
 #define VK_F12 0x7B
 
-// ---- Painting ------------------------------------------------------------------------------------
+// ---- Painting
+// ------------------------------------------------------------------------------------
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase = FALSE;
@@ -183,9 +203,10 @@ struct DRAWITEMSTRUCT {
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
-// ---- Dialogs -------------------------------------------------------------------------------------
-// The template names a dialog of the instance's module: MAKEINTRESOURCE(id). -1 when the dialog
-// cannot be created.
+// ---- Dialogs
+// ------------------------------------------------------------------------------------- The
+// template names a dialog of the instance's module: MAKEINTRESOURCE(id). -1 when the dialog cannot
+// be created.
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 BOOL EndDialog(HWND dialog, int result);
@@ -206,7 +227,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 void MapDialogRect(HWND dialog, LPRECT rect);
 LONG GetDialogBaseUnits();
 
-// ---- Menus ---------------------------------------------------------------------------------------
+// ---- Menus
+// ---------------------------------------------------------------------------------------
 #define MF_STRING 0x0000
 #define MF_ENABLED 0x0000
 #define MF_GRAYED 0x0001
@@ -225,7 +247,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU menu);
 
-// ---- Message boxes and the bell ------------------------------------------------------------------
+// ---- Message boxes and the bell
+// ------------------------------------------------------------------
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
 #define MB_ICONHAND 0x0010
@@ -237,12 +260,14 @@ BOOL DestroyMenu(HMENU menu);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
-// ---- Resources -----------------------------------------------------------------------------------
+// ---- Resources
+// -----------------------------------------------------------------------------------
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
 
-// ---- Metrics -------------------------------------------------------------------------------------
+// ---- Metrics
+// -------------------------------------------------------------------------------------
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXVSCROLL 2
@@ -267,6 +292,7 @@ BOOL DestroyIcon(HICON icon);
 #define SM_CYDOUBLECLK 37
 int GetSystemMetrics(int index);
 
-// ---- Text formatting -----------------------------------------------------------------------------
-// Formats like the classic wsprintf: %s %d %u %x %X %c %ld %lu, at most 1024 bytes.
+// ---- Text formatting
+// ----------------------------------------------------------------------------- Formats like the
+// classic wsprintf: %s %d %u %x %X %c %ld %lu, at most 1024 bytes.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);

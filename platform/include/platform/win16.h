@@ -1,12 +1,12 @@
 // The classic desktop API as this platform provides it: the one header a program includes.
 #pragma once
 
-#include "platform/types.h"
-#include "platform/kernel.h"
-#include "platform/messages.h"
-#include "platform/styles.h"
-#include "platform/user.h"
-#include "platform/gdi.h"
 #include "platform/commdlg.h"
 #include "platform/ctl3d.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/messages.h"
 #include "platform/module.h"
+#include "platform/styles.h"
+#include "platform/types.h"
+#include "platform/user.h"

@@ -1,0 +1,121 @@
+#include "display/headless/headless_display.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+namespace platform {
+
+HeadlessDisplay::HeadlessDisplay(ScreenMetrics metrics) : metrics_(metrics) {}
+
+void HeadlessDisplay::queue(const InputEvent& event) {
+  input_.push_back(event);
+}
+
+const HeadlessWindow* HeadlessDisplay::find(DisplayWindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+void HeadlessDisplay::create_window(DisplayWindowId id, const WindowPlacement& placement) {
+  windows_[id] = HeadlessWindow{placement};
+}
+
+void HeadlessDisplay::destroy_window(DisplayWindowId id) {
+  windows_.erase(id);
+  if (active_ == id)
+    active_ = 0;
+}
+
+void HeadlessDisplay::move_window(DisplayWindowId id, const Rect& rect) {
+  if (auto it = windows_.find(id); it != windows_.end())
+    it->second.placement.rect = rect;
+}
+
+void HeadlessDisplay::show_window(DisplayWindowId id, bool visible) {
+  if (auto it = windows_.find(id); it != windows_.end())
+    it->second.visible = visible;
+}
+
+void HeadlessDisplay::set_title(DisplayWindowId id, const std::string& utf8_title) {
+  if (auto it = windows_.find(id); it != windows_.end())
+    it->second.title = utf8_title;
+}
+
+void HeadlessDisplay::set_icon(DisplayWindowId id, const Surface& icon) {
+  if (auto it = windows_.find(id); it != windows_.end())
+    it->second.icon = icon;
+}
+
+void HeadlessDisplay::set_modal_for(DisplayWindowId id, DisplayWindowId owner) {
+  if (auto it = windows_.find(id); it != windows_.end())
+    it->second.modal_for = owner;
+}
+
+void HeadlessDisplay::activate(DisplayWindowId id) {
+  auto it = windows_.find(id);
+  if (it != windows_.end() && !it->second.placement.popup)
+    active_ = id;
+}
+
+void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect&) {
+  if (auto it = windows_.find(id); it != windows_.end()) {
+    it->second.pixels = pixels;
+    ++it->second.presents;
+  }
+}
+
+bool HeadlessDisplay::fd_ready(int timeout_ms) const {
+  std::vector<pollfd> polls;
+  for (int fd : fds_)
+    polls.push_back(pollfd{fd, POLLIN, 0});
+  int n;
+  do {
+    n = ::poll(polls.empty() ? nullptr : polls.data(), polls.size(), timeout_ms);
+  } while (n < 0 && errno == EINTR);
+  return n > 0;
+}
+
+std::optional<InputEvent> HeadlessDisplay::wait(int timeout_ms) {
+  for (;;) {
+    if (!input_.empty()) {
+      InputEvent e = input_.front();
+      input_.pop_front();
+      return e;
+    }
+    {
+      std::lock_guard lock(wake_mutex_);
+      if (woken_) {
+        woken_ = false;
+        return InputEvent{InputEvent::Kind::wake};
+      }
+    }
+    if (fd_ready(0))
+      return InputEvent{InputEvent::Kind::wake};
+    if (timeout_ms == 0)
+      return std::nullopt;
+    if (idle_hook_) {
+      // The test may have posted messages or queued input meanwhile: let the loop look again.
+      idle_hook_();
+      if (!input_.empty())
+        continue;
+      return InputEvent{InputEvent::Kind::wake};
+    }
+    if (fd_ready(timeout_ms))
+      return InputEvent{InputEvent::Kind::wake};
+    if (timeout_ms > 0)
+      return std::nullopt;
+  }
+}
+
+void HeadlessDisplay::watch_fd(int fd) {
+  if (fd >= 0)
+    fds_.push_back(fd);
+}
+
+void HeadlessDisplay::wake() {
+  std::lock_guard lock(wake_mutex_);
+  woken_ = true;
+}
+
+}  // namespace platform

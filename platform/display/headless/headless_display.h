@@ -1,0 +1,78 @@
+// The headless display: windows kept as pixels in memory and input given by a script.
+//
+// Tests drive it: they queue input events, and when the window system has nothing left to do and
+// would sleep, wait() hands control to the test's idle hook (the test thread, in turn), which
+// looks at the windows and queues more input. Without a hook it sleeps on its watched descriptors.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "display/backend.h"
+
+namespace platform {
+
+struct HeadlessWindow {
+  WindowPlacement placement;
+  bool visible = false;
+  std::string title;
+  Surface pixels;
+  Surface icon;
+  DisplayWindowId modal_for = 0;
+  int presents = 0;
+};
+
+class HeadlessDisplay : public Display {
+ public:
+  explicit HeadlessDisplay(ScreenMetrics metrics = {});
+
+  // ---- for tests
+  void queue(const InputEvent& event);
+  bool has_queued_input() const { return !input_.empty(); }
+  // Called from wait() when nothing is queued and the window system would sleep.
+  void set_idle_hook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
+  const std::map<DisplayWindowId, HeadlessWindow>& windows() const { return windows_; }
+  const HeadlessWindow* find(DisplayWindowId id) const;
+  DisplayWindowId active() const { return active_; }
+  int beeps() const { return beeps_; }
+  void set_metrics(const ScreenMetrics& m) { metrics_ = m; }
+  const std::vector<int>& watched_fds() const { return fds_; }
+  // True when a watched descriptor is readable now, or becomes so within timeout_ms.
+  bool fd_ready(int timeout_ms) const;
+
+  // ---- Display
+  ScreenMetrics metrics() const override { return metrics_; }
+  void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
+  void destroy_window(DisplayWindowId id) override;
+  void move_window(DisplayWindowId id, const Rect& rect) override;
+  void show_window(DisplayWindowId id, bool visible) override;
+  void set_title(DisplayWindowId id, const std::string& utf8_title) override;
+  void set_icon(DisplayWindowId id, const Surface& icon) override;
+  void set_modal_for(DisplayWindowId id, DisplayWindowId owner) override;
+  void activate(DisplayWindowId id) override;
+  void present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) override;
+  std::optional<InputEvent> wait(int timeout_ms) override;
+  void watch_fd(int fd) override;
+  void wake() override;
+  void beep() override { ++beeps_; }
+  std::string clipboard_text() override { return clipboard_; }
+  void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+
+ private:
+  ScreenMetrics metrics_;
+  std::deque<InputEvent> input_;
+  std::map<DisplayWindowId, HeadlessWindow> windows_;
+  DisplayWindowId active_ = 0;
+  std::function<void()> idle_hook_;
+  std::vector<int> fds_;
+  std::string clipboard_;
+  int beeps_ = 0;
+  std::mutex wake_mutex_;
+  bool woken_ = false;
+};
+
+}  // namespace platform

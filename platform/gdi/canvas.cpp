@@ -1,0 +1,243 @@
+#include "gdi/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::gdi {
+
+namespace {
+
+// The clip rectangle limited to the surface, so no primitive can write outside the pixels.
+Rect drawable(const Canvas& c) {
+  if (c.surface == nullptr) {
+    return {};
+  }
+  return c.clip.intersect(c.surface->bounds());
+}
+
+// A canvas rectangle in surface coordinates, cut to what may be drawn.
+Rect to_surface(const Canvas& c, const Rect& r) {
+  return r.offset(c.origin_x, c.origin_y).intersect(drawable(c));
+}
+
+Pixel* row(const Canvas& c, int y) {
+  return c.surface->data() + static_cast<std::size_t>(y) * c.surface->width();
+}
+
+Pixel blend_pixel(Pixel dst, Pixel src) {
+  const unsigned a = src >> 24;
+  if (a == 255) {
+    return src;
+  }
+  if (a == 0) {
+    return dst;
+  }
+  auto channel = [&](int shift) {
+    const unsigned s = (src >> shift) & 0xFF;
+    const unsigned d = (dst >> shift) & 0xFF;
+    return ((s * a + d * (255 - a) + 127) / 255) << shift;
+  };
+  return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+Canvas Canvas::sub(const Rect& r) const {
+  const Rect in_surface = r.offset(origin_x, origin_y);
+  return Canvas{surface, in_surface.left, in_surface.top, clip.intersect(in_surface)};
+}
+
+void fill_rect(const Canvas& c, const Rect& r, Pixel color) {
+  const Rect s = to_surface(c, r);
+  for (int y = s.top; y < s.bottom; ++y) {
+    Pixel* p = row(c, y);
+    std::fill(p + s.left, p + s.right, color);
+  }
+}
+
+void hline(const Canvas& c, int x0, int x1, int y, Pixel color) {
+  fill_rect(c, {x0, y, x1, y + 1}, color);
+}
+
+void vline(const Canvas& c, int x, int y0, int y1, Pixel color) {
+  fill_rect(c, {x, y0, x + 1, y1}, color);
+}
+
+void frame_rect(const Canvas& c, const Rect& r, Pixel color) {
+  if (r.empty()) {
+    return;
+  }
+  hline(c, r.left, r.right, r.top, color);
+  hline(c, r.left, r.right, r.bottom - 1, color);
+  vline(c, r.left, r.top + 1, r.bottom - 1, color);
+  vline(c, r.right - 1, r.top + 1, r.bottom - 1, color);
+}
+
+void set_pixel(const Canvas& c, int x, int y, Pixel color) {
+  const int sx = x + c.origin_x;
+  const int sy = y + c.origin_y;
+  if (drawable(c).contains(sx, sy)) {
+    row(c, sy)[sx] = color;
+  }
+}
+
+Pixel get_pixel(const Canvas& c, int x, int y) {
+  const int sx = x + c.origin_x;
+  const int sy = y + c.origin_y;
+  if (c.surface == nullptr || !c.surface->bounds().contains(sx, sy)) {
+    return 0;
+  }
+  return c.surface->at(sx, sy);
+}
+
+void dotted_frame(const Canvas& c, const Rect& r, Pixel color) {
+  if (r.empty()) {
+    return;
+  }
+  // Every other pixel along the edge, the pattern continuing round the corners.
+  for (int x = r.left; x < r.right; x += 2) {
+    set_pixel(c, x, r.top, color);
+  }
+  const int bottom_phase = (r.height() - 1) & 1;
+  for (int x = r.left + bottom_phase; x < r.right; x += 2) {
+    set_pixel(c, x, r.bottom - 1, color);
+  }
+  for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+    set_pixel(c, r.left, y, color);
+  }
+  const int right_phase = (r.width() - 1) & 1;
+  for (int y = r.top + 2 - right_phase; y < r.bottom - 1; y += 2) {
+    if (y > r.top) {
+      set_pixel(c, r.right - 1, y, color);
+    }
+  }
+}
+
+void dotted_frame_xor(const Canvas& c, const Rect& r) {
+  if (r.empty()) {
+    return;
+  }
+  auto flip = [&](int x, int y) {
+    const int sx = x + c.origin_x;
+    const int sy = y + c.origin_y;
+    if (drawable(c).contains(sx, sy)) {
+      Pixel& p = row(c, sy)[sx];
+      p = (p ^ 0x00FFFFFFu) | 0xFF000000u;
+    }
+  };
+  // Each edge pixel is flipped once, so drawing the frame twice restores what was there.
+  for (int x = r.left; x < r.right; ++x) {
+    if (((x - r.left) & 1) == 0) {
+      flip(x, r.top);
+    }
+    if (r.bottom - 1 > r.top && ((x - r.left + r.height() - 1) & 1) == 0) {
+      flip(x, r.bottom - 1);
+    }
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    if (((y - r.top) & 1) == 0) {
+      flip(r.left, y);
+    }
+    if (r.right - 1 > r.left && ((y - r.top + r.width() - 1) & 1) == 0) {
+      flip(r.right - 1, y);
+    }
+  }
+}
+
+void invert_rect(const Canvas& c, const Rect& r) {
+  const Rect s = to_surface(c, r);
+  for (int y = s.top; y < s.bottom; ++y) {
+    Pixel* p = row(c, y);
+    for (int x = s.left; x < s.right; ++x) {
+      p[x] = (p[x] ^ 0x00FFFFFFu) | 0xFF000000u;
+    }
+  }
+}
+
+void blit(const Canvas& c, int x, int y, const Surface& source, const Rect& from, bool blend) {
+  blit_with(c, x, y, source, from, blend ? BlitOp::blend : BlitOp::copy);
+}
+
+void blit_with(const Canvas& c, int x, int y, const Surface& source, const Rect& from, BlitOp op) {
+  // Only the part of `from` that lies inside the source can be copied; move the target with it.
+  const Rect src = from.intersect(source.bounds());
+  if (src.empty()) {
+    return;
+  }
+  const int dest_x = x + (src.left - from.left);
+  const int dest_y = y + (src.top - from.top);
+  const Rect target = to_surface(c, {dest_x, dest_y, dest_x + src.width(), dest_y + src.height()});
+  if (target.empty()) {
+    return;
+  }
+  // Where the target lands in the source, as an offset from surface to source coordinates.
+  const int dx = src.left - (dest_x + c.origin_x);
+  const int dy = src.top - (dest_y + c.origin_y);
+
+  // Copying within one surface: take the source rows first so an overlap cannot smear them.
+  std::vector<Pixel> copy;
+  const Pixel* base = source.data();
+  int stride = source.width();
+  int base_x = 0;
+  int base_y = 0;
+  if (&source == c.surface) {
+    copy.resize(static_cast<std::size_t>(target.width()) * target.height());
+    for (int ty = target.top; ty < target.bottom; ++ty) {
+      const Pixel* s = source.data() + static_cast<std::size_t>(ty + dy) * source.width();
+      std::copy(s + target.left + dx, s + target.right + dx,
+                copy.data() + static_cast<std::size_t>(ty - target.top) * target.width());
+    }
+    base = copy.data();
+    stride = target.width();
+    base_x = target.left + dx;
+    base_y = target.top + dy;
+  }
+
+  for (int ty = target.top; ty < target.bottom; ++ty) {
+    const Pixel* s =
+        base + static_cast<std::size_t>(ty + dy - base_y) * stride + (target.left + dx - base_x);
+    Pixel* d = row(c, ty) + target.left;
+    for (int i = 0; i < target.width(); ++i) {
+      const Pixel sp = s[i];
+      Pixel& dp = d[i];
+      switch (op) {
+        case BlitOp::copy:
+          dp = sp | 0xFF000000u;
+          break;
+        case BlitOp::blend:
+          dp = blend_pixel(dp, sp);
+          break;
+        case BlitOp::paint:
+          dp = (dp | sp) | 0xFF000000u;
+          break;
+        case BlitOp::and_:
+          dp = (dp & sp) | 0xFF000000u;
+          break;
+        case BlitOp::invert:
+          dp = (dp ^ sp) | 0xFF000000u;
+          break;
+      }
+    }
+  }
+}
+
+void blend_coverage(const Canvas& c, int x, int y, int width, int height,
+                    const unsigned char* coverage, int pitch, Pixel color) {
+  const Rect target = to_surface(c, {x, y, x + width, y + height});
+  const int sx0 = x + c.origin_x;
+  const int sy0 = y + c.origin_y;
+  for (int ty = target.top; ty < target.bottom; ++ty) {
+    const unsigned char* cov =
+        coverage + static_cast<std::ptrdiff_t>(ty - sy0) * pitch + (target.left - sx0);
+    Pixel* d = row(c, ty) + target.left;
+    for (int i = 0; i < target.width(); ++i) {
+      const unsigned a = cov[i];
+      if (a != 0) {
+        d[i] = blend_pixel(d[i], (color & 0x00FFFFFFu) | (a << 24));
+      }
+    }
+  }
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,77 @@
+#include "user/geometry.h"
+
+#include "platform/styles.h"
+#include "user/system.h"
+#include "user/window_manager.h"
+
+namespace platform {
+
+Insets frame_insets(DWORD style, const ScreenMetrics& metrics) {
+  Insets in;
+  if (style & WS_CHILD)
+    return in;
+  const int b = metrics.border_width;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    in = {b, metrics.caption_height, b, b};
+  } else if (style & (WS_BORDER | WS_DLGFRAME)) {
+    in = {b, b, b, b};
+  }
+  if (style & DS_MODALFRAME) {
+    in.left += kDialogFrameWidth;
+    in.top += kDialogFrameWidth;
+    in.right += kDialogFrameWidth;
+    in.bottom += kDialogFrameWidth;
+  }
+  return in;
+}
+
+Rect to_rect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+RECT to_RECT(const Rect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+Rect screen_window_rect(Window& w) {
+  if (!w.is_child())
+    return w.rect;
+  Window* parent = window(w.parent);
+  if (parent == nullptr)
+    return w.rect;
+  Rect client = screen_client_rect(*parent);
+  return w.rect.offset(client.left, client.top);
+}
+
+Rect screen_client_rect(Window& w) {
+  Rect outer = screen_window_rect(w);
+  Insets in = frame_insets(w.style, System::current().metrics());
+  return {outer.left + in.left, outer.top + in.top, outer.right - in.right,
+          outer.bottom - in.bottom};
+}
+
+HWND top_level_of(HWND hwnd) {
+  Window* w = window(hwnd);
+  while (w != nullptr && w->is_child())
+    w = window(w->parent);
+  return w ? w->handle : HWND();
+}
+
+Rect window_rect_in_top_level(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (w == nullptr)
+    return {};
+  Window* top = window(top_level_of(hwnd));
+  Rect r = screen_window_rect(*w);
+  return r.offset(-top->rect.left, -top->rect.top);
+}
+
+Rect client_rect_in_top_level(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (w == nullptr)
+    return {};
+  Window* top = window(top_level_of(hwnd));
+  Rect r = screen_client_rect(*w);
+  return r.offset(-top->rect.left, -top->rect.top);
+}
+
+}  // namespace platform

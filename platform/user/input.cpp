@@ -1,0 +1,414 @@
+// Turning the display's input into keyboard and mouse messages, and the window frame's own
+// handling of the mouse: caption drags, the system-menu box, activation and modality.
+#include "platform/win16.h"
+#include "user/geometry.h"
+#include "user/message_loop.h"
+#include "user/paint.h"
+#include "user/system.h"
+#include "user/window_manager.h"
+
+namespace platform {
+
+namespace {
+
+bool key_is_down(unsigned vk) {
+  auto& keys = windows().keys_down;
+  auto it = keys.find(vk);
+  return it != keys.end() && it->second;
+}
+
+void note_modifiers(unsigned modifiers) {
+  auto& keys = windows().keys_down;
+  keys[VK_SHIFT] = (modifiers & static_cast<unsigned>(Modifier::shift)) != 0;
+  keys[VK_CONTROL] = (modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
+  keys[VK_MENU] = (modifiers & static_cast<unsigned>(Modifier::alt)) != 0;
+}
+
+// The window that keyboard input goes to: the focus, else the active window.
+HWND keyboard_target() {
+  WindowManager& wm = windows();
+  if (window(wm.focus))
+    return wm.focus;
+  if (window(wm.active))
+    return wm.active;
+  return HWND();
+}
+
+// The innermost enabled window that a disabled (modal-owner) window stands behind.
+HWND modal_blocker(HWND top) {
+  for (auto it = windows().modal_dialogs.rbegin(); it != windows().modal_dialogs.rend(); ++it) {
+    if (window(*it) && *it != top)
+      return *it;
+  }
+  return HWND();
+}
+
+void post_key(const InputEvent& e, bool down) {
+  HWND target = keyboard_target();
+  if (!target)
+    return;
+  const bool alt = (e.modifiers & static_cast<unsigned>(Modifier::alt)) != 0;
+  const bool ctrl = (e.modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
+  const bool sys = (alt && !ctrl) || e.virtual_key == VK_F10;
+  UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  DWORD flags = 1;
+  if (alt)
+    flags |= 1u << 29;
+  if (!down || e.repeat)
+    flags |= 1u << 30;
+  if (!down)
+    flags |= 1u << 31;
+  windows().post(
+      MSG{target, message, static_cast<WPARAM>(e.virtual_key), static_cast<LPARAM>(flags)});
+}
+
+void post_text(const InputEvent& e) {
+  HWND target = keyboard_target();
+  if (!target)
+    return;
+  auto post_char = [&](WPARAM ch) { windows().post(MSG{target, WM_CHAR, ch, 1}); };
+  char32_t cp = e.code_point;
+  if (cp < 0x20 || cp == 0x7F)
+    return;
+  if (cp <= 0xFFFF) {
+    post_char(static_cast<WPARAM>(cp));
+  } else {
+    cp -= 0x10000;
+    post_char(static_cast<WPARAM>(0xD800 + (cp >> 10)));
+    post_char(static_cast<WPARAM>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+WPARAM mouse_key_flags() {
+  WPARAM flags = 0;
+  if (key_is_down(VK_LBUTTON))
+    flags |= MK_LBUTTON;
+  if (key_is_down(VK_SHIFT))
+    flags |= MK_SHIFT;
+  if (key_is_down(VK_CONTROL))
+    flags |= MK_CONTROL;
+  return flags;
+}
+
+int nonclient_hit(Window& top, int x, int y) {
+  Insets in = frame_insets(top.style, System::current().metrics());
+  Rect client{in.left, in.top, top.rect.width() - in.right, top.rect.height() - in.bottom};
+  if (client.contains(x, y))
+    return HTCLIENT;
+  if ((top.style & WS_CAPTION) == WS_CAPTION) {
+    const int frame = (top.style & DS_MODALFRAME) ? kDialogFrameWidth : 0;
+    const int b = System::current().metrics().border_width;
+    const int caption_top = frame;
+    const int caption_bottom = in.top;
+    if (y >= caption_top && y < caption_bottom && x >= frame && x < top.rect.width() - frame) {
+      const int box = caption_bottom - caption_top;
+      if ((top.style & WS_SYSMENU) && x < frame + b + box)
+        return HTSYSMENU;
+      return HTCAPTION;
+    }
+  }
+  return HTBORDER;
+}
+
+// The deepest visible child of `top` under the point (client coordinates of `top`).
+HWND child_at(HWND top, POINT client_point) {
+  HWND found = top;
+  POINT p = client_point;
+  for (;;) {
+    Window* w = window(found);
+    HWND hit;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+      Window* c = window(*it);
+      if (c == nullptr || !c->visible() || !c->rect.contains(p.x, p.y))
+        continue;
+      // A group box is only a frame: the press goes to what lies beneath it.
+      if (c->window_class->name == "button" && (c->style & BS_TYPEMASK) == BS_GROUPBOX)
+        continue;
+      hit = *it;
+      break;
+    }
+    if (!hit)
+      return found;
+    Window* c = window(hit);
+    p.x -= c->rect.left;
+    p.y -= c->rect.top;
+    found = hit;
+  }
+}
+
+POINT to_client(HWND hwnd, int screen_x, int screen_y) {
+  POINT p{screen_x, screen_y};
+  ScreenToClient(hwnd, &p);
+  return p;
+}
+
+void activate_top_level(HWND top) {
+  WindowManager& wm = windows();
+  Window* t = window(top);
+  if (t == nullptr || (t->window_class->style & CS_SAVEBITS))
+    return;
+  if (wm.active != top) {
+    HWND previous = wm.active;
+    wm.active = top;
+    if (Window* p = window(previous))
+      p->frame_dirty = true;
+    t->frame_dirty = true;
+    SendMessage(top, WM_ACTIVATE, 1, 0);
+    if (window(previous))
+      SendMessage(previous, WM_ACTIVATE, 0, 0);
+  }
+  if (!wm.focus || top_level_of(wm.focus) != top) {
+    HWND restore = window(t->last_focus) ? t->last_focus : top;
+    if (IsWindowEnabled(restore))
+      SetFocus(restore);
+  }
+}
+
+void press(const InputEvent& e, Window& top) {
+  WindowManager& wm = windows();
+  const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
+  if (!top.enabled()) {
+    if (HWND blocker = modal_blocker(top.handle)) {
+      System::current().display().activate(blocker.value);
+      activate_top_level(blocker);
+    }
+    MessageBeep(0);
+    return;
+  }
+  if (e.button == 1)
+    wm.keys_down[VK_LBUTTON] = true;
+  if (window(wm.capture)) {
+    Window* c = window(wm.capture);
+    POINT p = to_client(c->handle, sx, sy);
+    UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    if (e.clicks >= 2 && e.button == 1 && (c->window_class->style & CS_DBLCLKS)) {
+      message = WM_LBUTTONDBLCLK;
+    }
+    wm.post(MSG{c->handle, message, mouse_key_flags(),
+                MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
+    return;
+  }
+  activate_top_level(top.handle);
+  const int hit = nonclient_hit(top, e.x, e.y);
+  if (hit == HTSYSMENU && e.button == 1) {
+    if (e.clicks >= 2)
+      PostMessage(top.handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+      PostMessage(top.handle, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
+    return;
+  }
+  if (hit == HTCAPTION && e.button == 1) {
+    wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
+    return;
+  }
+  if (hit != HTCLIENT)
+    return;
+  POINT p = to_client(top.handle, sx, sy);
+  HWND target = child_at(top.handle, p);
+  Window* t = window(target);
+  if (!t->enabled())
+    return;
+  p = to_client(target, sx, sy);
+  UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+  if (e.clicks >= 2 && e.button == 1 && (t->window_class->style & CS_DBLCLKS)) {
+    message = WM_LBUTTONDBLCLK;
+  }
+  wm.post(MSG{target, message, mouse_key_flags(),
+              MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
+}
+
+void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
+  WindowManager& wm = windows();
+  const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
+  HWND target = wm.capture;
+  if (!window(target)) {
+    if (!top.enabled() || nonclient_hit(top, e.x, e.y) != HTCLIENT)
+      return;
+    target = child_at(top.handle, to_client(top.handle, sx, sy));
+    if (!IsWindowEnabled(target))
+      return;
+  }
+  POINT p = to_client(target, sx, sy);
+  wm.post(MSG{target, message, mouse_key_flags(),
+              MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
+}
+
+void release(const InputEvent& e, Window& top) {
+  WindowManager& wm = windows();
+  if (e.button == 1)
+    wm.keys_down[VK_LBUTTON] = false;
+  if (wm.drag) {
+    wm.drag.reset();
+    return;
+  }
+  mouse_to_client(e, top, e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+}
+
+void motion(const InputEvent& e, Window& top) {
+  WindowManager& wm = windows();
+  if (wm.drag) {
+    Window* d = window(wm.drag->window);
+    if (d == nullptr) {
+      wm.drag.reset();
+      return;
+    }
+    const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
+    MoveWindow(d->handle, sx - wm.drag->offset_x, sy - wm.drag->offset_y, d->rect.width(),
+               d->rect.height(), FALSE);
+    return;
+  }
+  mouse_to_client(e, top, WM_MOUSEMOVE);
+}
+
+void close_requested(Window& top) {
+  if (!top.enabled()) {
+    MessageBeep(0);
+    return;
+  }
+  PostMessage(top.handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The desktop session or a signal ends the program: every window is closed as the system menu's
+// Close would, innermost dialog first, so each dialog ends the way it normally does.
+void quit_requested() {
+  auto tops = windows().top_levels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window* t = window(*it);
+    if (t && !(t->window_class->style & CS_SAVEBITS))
+      PostMessage(*it, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+}
+
+}  // namespace
+
+void handle_input(const InputEvent& e) {
+  WindowManager& wm = windows();
+  Window* top = window(HWND(static_cast<std::uint16_t>(e.window)));
+  switch (e.kind) {
+    case InputEvent::Kind::key_down:
+      note_modifiers(e.modifiers);
+      wm.keys_down[e.virtual_key] = true;
+      post_key(e, true);
+      break;
+    case InputEvent::Kind::key_up:
+      note_modifiers(e.modifiers);
+      wm.keys_down[e.virtual_key] = false;
+      post_key(e, false);
+      break;
+    case InputEvent::Kind::text:
+      post_text(e);
+      break;
+    case InputEvent::Kind::button_down:
+      note_modifiers(e.modifiers);
+      if (top)
+        press(e, *top);
+      break;
+    case InputEvent::Kind::button_up:
+      if (top)
+        release(e, *top);
+      break;
+    case InputEvent::Kind::motion:
+      if (top)
+        motion(e, *top);
+      break;
+    case InputEvent::Kind::wheel:
+      if (top) {
+        const int sx = top->rect.left + e.x, sy = top->rect.top + e.y;
+        HWND target = child_at(top->handle, to_client(top->handle, sx, sy));
+        wm.post(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel_delta * 120),
+                    MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy))});
+      }
+      break;
+    case InputEvent::Kind::close_request:
+      if (top)
+        close_requested(*top);
+      break;
+    case InputEvent::Kind::focus_gained:
+      if (top && top->enabled())
+        activate_top_level(top->handle);
+      else if (top) {
+        if (HWND blocker = modal_blocker(top->handle)) {
+          System::current().display().activate(blocker.value);
+        }
+      }
+      break;
+    case InputEvent::Kind::focus_lost:
+      if (window(wm.capture))
+        SendMessage(wm.capture, WM_CANCELMODE, 0, 0);
+      wm.keys_down.clear();
+      break;
+    case InputEvent::Kind::quit:
+      quit_requested();
+      break;
+    case InputEvent::Kind::wake:
+      break;
+  }
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HWND SetFocus(HWND hwnd) {
+  WindowManager& wm = windows();
+  HWND previous = window(wm.focus) ? wm.focus : HWND();
+  if (hwnd && window(hwnd) == nullptr)
+    return previous;
+  if (hwnd == previous)
+    return previous;
+  wm.focus = hwnd;
+  if (previous)
+    SendMessage(previous, WM_KILLFOCUS, hwnd.value, 0);
+  if (!hwnd || wm.focus != hwnd)
+    return previous;
+  HWND top = top_level_of(hwnd);
+  if (Window* t = window(top)) {
+    if (!(t->window_class->style & CS_SAVEBITS)) {
+      t->last_focus = hwnd;
+      if (wm.active != top) {
+        HWND old_active = wm.active;
+        wm.active = top;
+        t->frame_dirty = true;
+        if (Window* o = window(old_active))
+          o->frame_dirty = true;
+        System::current().display().activate(top.value);
+      }
+    }
+  }
+  SendMessage(hwnd, WM_SETFOCUS, previous.value, 0);
+  return previous;
+}
+
+HWND GetFocus() {
+  return window(windows().focus) ? windows().focus : HWND();
+}
+HWND GetActiveWindow() {
+  return window(windows().active) ? windows().active : HWND();
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+  HWND previous = GetActiveWindow();
+  if (window(hwnd)) {
+    System::current().display().activate(top_level_of(hwnd).value);
+    activate_top_level(top_level_of(hwnd));
+  }
+  return previous;
+}
+
+HWND SetCapture(HWND hwnd) {
+  HWND previous = GetCapture();
+  if (window(hwnd))
+    windows().capture = hwnd;
+  return previous;
+}
+
+void ReleaseCapture() {
+  windows().capture = HWND();
+}
+HWND GetCapture() {
+  return window(windows().capture) ? windows().capture : HWND();
+}
+
+int GetKeyState(int virtualKey) {
+  return key_is_down(static_cast<unsigned>(virtualKey)) ? -128 : 0;
+}

@@ -1,0 +1,48 @@
+// System metrics, from the display's measurements.
+#include "platform/win16.h"
+#include "user/geometry.h"
+#include "user/system.h"
+
+int GetSystemMetrics(int index) {
+  const platform::ScreenMetrics& m = platform::System::current().metrics();
+  switch (index) {
+    case SM_CXSCREEN:
+      return m.width;
+    case SM_CYSCREEN:
+      return m.height;
+    case SM_CXVSCROLL:
+    case SM_CXHSCROLL:
+      return 16;
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+      return 16;
+    case SM_CYCAPTION:
+      return m.caption_height;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return m.border_width;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+      return platform::kDialogFrameWidth;
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CYMENU:
+      return m.caption_height;
+    case SM_CXMIN:
+      return m.min_window_width;
+    case SM_CYMIN:
+      return m.min_window_height;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+      return m.caption_height - m.border_width;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,62 @@
+// One window: what the window system keeps for each HWND.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/surface.h"
+#include "platform/types.h"
+#include "user/services.h"
+
+namespace platform {
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  FARPROC procedure;
+  HINSTANCE instance;
+  HICON icon;
+  HCURSOR cursor;
+  HBRUSH background;
+  bool built_in = false;
+};
+
+struct Window {
+  HWND handle;
+  WindowClass* window_class = nullptr;
+  std::string text;
+  DWORD style = 0;
+  HWND parent;                 // child windows
+  HWND owner;                  // top-level windows owned by another (dialogs, popups)
+  std::vector<HWND> children;  // in creation order, which is also the tab and painting order
+  int id = 0;
+  HINSTANCE instance;
+  FARPROC procedure;
+  Rect rect;  // child: in the parent's client coordinates; top-level: on the screen
+  std::unique_ptr<WindowData> data;
+  LONG dialog_words[3] = {0, 0, 0};  // DWL_MSGRESULT, DWL_DLGPROC, DWL_USER
+  bool destroying = false;
+
+  // Painting.
+  bool needs_paint = false;
+  bool needs_erase = false;
+
+  // Top-level windows only.
+  Surface surface;
+  bool frame_dirty = true;
+  bool present_pending = false;
+  bool on_display = false;
+  HWND last_focus;
+
+  // Dialogs.
+  bool is_dialog = false;
+  bool dialog_ended = false;
+  int dialog_result = 0;
+
+  bool is_child() const { return (style & 0x40000000L) != 0; }
+  bool visible() const { return (style & 0x10000000L) != 0; }
+  bool enabled() const { return (style & 0x08000000L) == 0; }
+};
+
+}  // namespace platform
