@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gdi/canvas.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"
