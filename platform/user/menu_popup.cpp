@@ -152,7 +152,7 @@ void paint_menu(const gdi::Canvas& canvas, const MenuPopupData& menu) {
 
 void register_menu_classes() {
   WNDCLASS menu_class;
-  menu_class.style = CS_SAVEBITS;
+  menu_class.style = CS_SAVEBITS | CS_DBLCLKS;
   menu_class.lpfnWndProc = menu_popup_procedure;
   menu_class.lpszClassName = kMenuPopupClass;
   RegisterClass(&menu_class);
