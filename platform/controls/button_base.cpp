@@ -12,32 +12,68 @@ constexpr LPARAM kKeyRepeatBit = 0x40000000;
 
 LRESULT ButtonBase::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: on_paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return dialog_code();
-    case WM_LBUTTONDOWN: on_button_down(); return 0;
-    case WM_LBUTTONDBLCLK: on_double_click(); return 0;
-    case WM_MOUSEMOVE: on_mouse_move(mouse_point(lParam)); return 0;
-    case WM_LBUTTONUP: on_button_up(mouse_point(lParam)); return 0;
-    case WM_KEYDOWN: on_key_down(wParam, lParam); return 0;
-    case WM_KEYUP: on_key_up(wParam); return 0;
-    case WM_CHAR: return 0;
-    case WM_SETFOCUS: on_set_focus(); return 0;
-    case WM_KILLFOCUS: on_kill_focus(); return 0;
-    case WM_ENABLE: on_enable(); return 0;
-    case WM_CANCELMODE: cancel_press(); return 0;
-    case WM_SETTEXT: return on_set_text(wParam, lParam);
-    case BM_GETCHECK: return check_;
-    case BM_SETCHECK: set_check(wParam); return 0;
-    case BM_GETSTATE: return on_get_state();
-    case BM_SETSTATE: on_set_state(wParam != 0); return 0;
-    case BM_SETSTYLE: on_set_style(wParam, lParam != 0); return 0;
-    default: return DefWindowProc(hwnd_, message, wParam, lParam);
+    case WM_PAINT:
+      on_paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETDLGCODE:
+      return dialog_code();
+    case WM_LBUTTONDOWN:
+      on_button_down();
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      on_double_click();
+      return 0;
+    case WM_MOUSEMOVE:
+      on_mouse_move(mouse_point(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      on_button_up(mouse_point(lParam));
+      return 0;
+    case WM_KEYDOWN:
+      on_key_down(wParam, lParam);
+      return 0;
+    case WM_KEYUP:
+      on_key_up(wParam);
+      return 0;
+    case WM_CHAR:
+      return 0;
+    case WM_SETFOCUS:
+      on_set_focus();
+      return 0;
+    case WM_KILLFOCUS:
+      on_kill_focus();
+      return 0;
+    case WM_ENABLE:
+      on_enable();
+      return 0;
+    case WM_CANCELMODE:
+      cancel_press();
+      return 0;
+    case WM_SETTEXT:
+      return on_set_text(wParam, lParam);
+    case BM_GETCHECK:
+      return check_;
+    case BM_SETCHECK:
+      set_check(wParam);
+      return 0;
+    case BM_GETSTATE:
+      return on_get_state();
+    case BM_SETSTATE:
+      on_set_state(wParam != 0);
+      return 0;
+    case BM_SETSTYLE:
+      on_set_style(wParam, lParam != 0);
+      return 0;
+    default:
+      return DefWindowProc(hwnd_, message, wParam, lParam);
   }
 }
 
 void ButtonBase::set_check(int check) {
-  if (!keeps_check() || check == check_) return;
+  if (!keeps_check() || check == check_)
+    return;
   check_ = check;
   repaint(hwnd_);
 }
@@ -57,13 +93,19 @@ void ButtonBase::on_paint() {
 }
 
 void ButtonBase::on_button_down() {
-  if (!takes_clicks() || !IsWindowEnabled(hwnd_)) return;
-  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+  if (!takes_clicks() || !IsWindowEnabled(hwnd_))
+    return;
+  if (GetFocus() != hwnd_) {
+    focus_by_mouse_ = true;
+    SetFocus(hwnd_);
+    focus_by_mouse_ = false;
+  }
   start_mouse_press(true);
 }
 
 void ButtonBase::on_double_click() {
-  if (!takes_clicks() || !IsWindowEnabled(hwnd_)) return;
+  if (!takes_clicks() || !IsWindowEnabled(hwnd_))
+    return;
   if (!reports_double_click()) {
     on_button_down();
     return;
@@ -74,20 +116,24 @@ void ButtonBase::on_double_click() {
 }
 
 void ButtonBase::on_mouse_move(POINT point) {
-  if (mouse_tracking_) set_pressed(inside(point));
+  if (mouse_tracking_)
+    set_pressed(inside(point));
 }
 
 void ButtonBase::on_button_up(POINT point) {
-  if (!mouse_tracking_) return;
+  if (!mouse_tracking_)
+    return;
   mouse_tracking_ = false;
   ReleaseCapture();
   bool clicked = pressed_ && inside(point) && click_on_release_;
   set_pressed(false);
-  if (clicked) click();
+  if (clicked)
+    click();
 }
 
 void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
-  if (!takes_clicks()) return;
+  if (!takes_clicks())
+    return;
   bool repeat = (flags & kKeyRepeatBit) != 0;
   if (key == VK_SPACE && !repeat && !mouse_tracking_ && !key_tracking_) {
     key_tracking_ = true;
@@ -101,17 +147,21 @@ void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
 }
 
 void ButtonBase::on_key_up(WPARAM key) {
-  if (key != VK_SPACE || !key_tracking_) return;
+  if (key != VK_SPACE || !key_tracking_)
+    return;
   key_tracking_ = false;
   bool clicked = pressed_;
   set_pressed(false);
-  if (clicked) click();
+  if (clicked)
+    click();
 }
 
 void ButtonBase::on_set_focus() {
   focused_ = true;
   state_changed(ODA_FOCUS);
   repaint(hwnd_);
+  if (!focus_by_mouse_)
+    on_focus_from_keyboard();
 }
 
 void ButtonBase::on_kill_focus() {
@@ -122,7 +172,8 @@ void ButtonBase::on_kill_focus() {
 }
 
 void ButtonBase::on_enable() {
-  if (!IsWindowEnabled(hwnd_)) cancel_press();
+  if (!IsWindowEnabled(hwnd_))
+    cancel_press();
   repaint(hwnd_);
 }
 
@@ -132,7 +183,9 @@ LRESULT ButtonBase::on_set_text(WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-void ButtonBase::on_set_state(bool pressed) { set_pressed(pressed); }
+void ButtonBase::on_set_state(bool pressed) {
+  set_pressed(pressed);
+}
 
 LRESULT ButtonBase::on_get_state() const {
   return (check_ & 3) | (pressed_ ? kStatePushed : 0) | (focused_ ? kStateFocus : 0);
@@ -141,13 +194,17 @@ LRESULT ButtonBase::on_get_state() const {
 void ButtonBase::on_set_style(WPARAM style, bool redraw) {
   // Only a push button changes its type: the dialog manager moves the default between them.
   auto is_push = [](DWORD type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON; };
-  if (!is_push(style_of(hwnd_) & BS_TYPEMASK) || !is_push(style & BS_TYPEMASK)) return;
+  if (!is_push(style_of(hwnd_) & BS_TYPEMASK) || !is_push(style & BS_TYPEMASK))
+    return;
   DWORD kept = style_of(hwnd_) & ~static_cast<DWORD>(BS_TYPEMASK);
   SetWindowLong(hwnd_, GWL_STYLE, static_cast<LONG>(kept | (style & BS_TYPEMASK)));
-  if (redraw) repaint(hwnd_);
+  if (redraw)
+    repaint(hwnd_);
 }
 
-bool ButtonBase::inside(POINT point) const { return client_rect(hwnd_).contains(point.x, point.y); }
+bool ButtonBase::inside(POINT point) const {
+  return client_rect(hwnd_).contains(point.x, point.y);
+}
 
 void ButtonBase::start_mouse_press(bool click_on_release) {
   key_tracking_ = false;
@@ -158,7 +215,8 @@ void ButtonBase::start_mouse_press(bool click_on_release) {
 }
 
 void ButtonBase::set_pressed(bool pressed) {
-  if (pressed == pressed_) return;
+  if (pressed == pressed_)
+    return;
   pressed_ = pressed;
   state_changed(ODA_SELECT);
   repaint(hwnd_);
@@ -167,7 +225,8 @@ void ButtonBase::set_pressed(bool pressed) {
 void ButtonBase::cancel_press() {
   if (mouse_tracking_) {
     mouse_tracking_ = false;
-    if (GetCapture() == hwnd_) ReleaseCapture();
+    if (GetCapture() == hwnd_)
+      ReleaseCapture();
   }
   key_tracking_ = false;
   set_pressed(false);

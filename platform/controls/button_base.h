@@ -29,6 +29,10 @@ class ButtonBase : public WindowData {
   virtual bool keeps_check() const { return false; }
   // Why the next paint happens, for owner drawing (ODA_SELECT, ODA_FOCUS).
   virtual void state_changed(UINT /*drawing_action*/) {}
+  // The focus came other than by a press on the button.
+  virtual void on_focus_from_keyboard() {}
+  // A click made by the button itself; ends in BN_CLICKED.
+  void click_now() { click(); }
 
   HWND hwnd() const { return hwnd_; }
   int check() const { return check_; }
@@ -64,6 +68,7 @@ class ButtonBase : public WindowData {
   bool mouse_tracking_ = false;
   bool key_tracking_ = false;
   bool click_on_release_ = true;
+  bool focus_by_mouse_ = false;
 };
 
 }  // namespace platform::controls

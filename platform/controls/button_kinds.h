@@ -7,8 +7,8 @@
 
 namespace platform::controls {
 
-std::unique_ptr<ButtonBase> make_push_button(HWND hwnd);  // BS_PUSHBUTTON, BS_DEFPUSHBUTTON
-std::unique_ptr<ButtonBase> make_check_box(HWND hwnd);    // BS_CHECKBOX, BS_AUTOCHECKBOX, 3-state
+std::unique_ptr<ButtonBase> make_push_button(HWND hwnd);   // BS_PUSHBUTTON, BS_DEFPUSHBUTTON
+std::unique_ptr<ButtonBase> make_check_box(HWND hwnd);     // BS_CHECKBOX, BS_AUTOCHECKBOX, 3-state
 std::unique_ptr<ButtonBase> make_radio_button(HWND hwnd);  // BS_RADIOBUTTON, BS_AUTORADIOBUTTON
 std::unique_ptr<ButtonBase> make_group_box(HWND hwnd);     // BS_GROUPBOX
 std::unique_ptr<ButtonBase> make_owner_draw_button(HWND hwnd);  // BS_OWNERDRAW

@@ -22,13 +22,17 @@ class CheckBox final : public ButtonBase {
   UINT dialog_code() const override { return DLGC_BUTTON; }
   bool keeps_check() const override { return true; }
   void on_click() override {
-    if (type() == BS_AUTOCHECKBOX) set_check(check() ? 0 : 1);
-    if (type() == BS_AUTO3STATE) set_check((check() + 1) % 3);
+    if (type() == BS_AUTOCHECKBOX)
+      set_check(check() ? 0 : 1);
+    if (type() == BS_AUTO3STATE)
+      set_check((check() + 1) % 3);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<ButtonBase> make_check_box(HWND hwnd) { return std::make_unique<CheckBox>(hwnd); }
+std::unique_ptr<ButtonBase> make_check_box(HWND hwnd) {
+  return std::make_unique<CheckBox>(hwnd);
+}
 
 }  // namespace platform::controls

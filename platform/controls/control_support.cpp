@@ -2,27 +2,38 @@
 
 #include <vector>
 
+#include "gdi/gdi_state.h"
+#include "user/system.h"
+
 namespace platform::controls {
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD style_of(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
 
-bool has_style(HWND hwnd, DWORD bits) { return (style_of(hwnd) & bits) == bits; }
+bool has_style(HWND hwnd, DWORD bits) {
+  return (style_of(hwnd) & bits) == bits;
+}
 
 void notify_parent(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
-  if (!parent) return;
+  if (!parent)
+    return;
   WORD id = GetWindowWord(hwnd, GWW_ID);
   SendMessage(parent, WM_COMMAND, id, MAKELPARAM(hwnd.value, code));
 }
 
 std::string stored_text(HWND hwnd) {
   auto length = DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0);
-  if (length <= 0) return {};
-  if (length > 0xFFFE) length = 0xFFFE;
+  if (length <= 0)
+    return {};
+  if (length > 0xFFFE)
+    length = 0xFFFE;
   std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
   auto copied = DefWindowProc(hwnd, WM_GETTEXT, static_cast<WPARAM>(buffer.size()),
                               reinterpret_cast<LPARAM>(buffer.data()));
-  if (copied < 0) copied = 0;
+  if (copied < 0)
+    copied = 0;
   return std::string(buffer.data(), static_cast<std::size_t>(copied));
 }
 
@@ -36,17 +47,26 @@ POINT mouse_point(LPARAM lParam) {
   return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-bool key_down(int virtual_key) { return GetKeyState(virtual_key) < 0; }
+bool key_down(int virtual_key) {
+  return GetKeyState(virtual_key) < 0;
+}
 
-const gdi::Painter& painter_for(HWND hwnd) { return gdi::painter(look_of(hwnd)); }
+const gdi::Painter& painter_for(HWND hwnd) {
+  return gdi::painter(look_of(hwnd));
+}
 
-void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void repaint(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 PaintScope::PaintScope(HWND hwnd) : hwnd_(hwnd) {
   BeginPaint(hwnd_, &paint_);
-  canvas_ = canvas_of(paint_.hdc);
+  if (auto canvas = System::current().gdi().canvas(paint_.hdc))
+    canvas_ = *canvas;
 }
 
-PaintScope::~PaintScope() { EndPaint(hwnd_, &paint_); }
+PaintScope::~PaintScope() {
+  EndPaint(hwnd_, &paint_);
+}
 
 }  // namespace platform::controls

@@ -34,41 +34,90 @@ class EditField final : public WindowData {
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case WM_PAINT: on_paint(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_GETDLGCODE: return on_get_dialog_code();
-      case WM_SETTEXT: on_set_text(reinterpret_cast<LPCSTR>(lParam)); return TRUE;
-      case WM_GETTEXT: return on_get_text(wParam, reinterpret_cast<LPSTR>(lParam));
-      case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_.text().size());
-      case WM_KEYDOWN: on_key_down(wParam, lParam); return 0;
-      case WM_SYSKEYDOWN: return on_system_key_down(wParam, lParam);
-      case WM_CHAR: on_char(wParam); return 0;
-      case WM_LBUTTONDOWN: on_button_down(mouse_point(lParam)); return 0;
-      case WM_LBUTTONDBLCLK: on_double_click(mouse_point(lParam)); return 0;
-      case WM_MOUSEMOVE: on_mouse_move(mouse_point(lParam)); return 0;
-      case WM_LBUTTONUP: on_button_up(); return 0;
-      case WM_MOUSEWHEEL: return on_wheel(wParam, lParam);
-      case WM_SETFOCUS: on_set_focus(); return 0;
-      case WM_KILLFOCUS: on_kill_focus(); return 0;
-      case WM_CANCELMODE: end_drag(); return 0;
-      case WM_ENABLE: repaint(hwnd_); return 0;
-      case WM_SIZE: keep_caret_visible(); return 0;
-      case WM_CUT: cut(); return 0;
-      case WM_COPY: copy(); return 0;
-      case WM_PASTE: paste(); return 0;
-      case WM_CLEAR: clear(); return 0;
-      case EM_GETSEL: return on_get_selection();
-      case EM_SETSEL: on_set_selection(lParam); return TRUE;
-      case EM_REPLACESEL: on_replace_selection(reinterpret_cast<LPCSTR>(lParam)); return 0;
-      case EM_LIMITTEXT: limit_ = wParam ? wParam : kLargestLimit; return 0;
-      default: return DefWindowProc(hwnd_, message, wParam, lParam);
+      case WM_PAINT:
+        on_paint();
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_GETDLGCODE:
+        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
+      case WM_SETTEXT:
+        on_set_text(reinterpret_cast<LPCSTR>(lParam));
+        return TRUE;
+      case WM_GETTEXT:
+        return on_get_text(wParam, reinterpret_cast<LPSTR>(lParam));
+      case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(text_.text().size());
+      case WM_KEYDOWN:
+        on_key_down(wParam, lParam);
+        return 0;
+      case WM_SYSKEYDOWN:
+        return on_system_key_down(wParam, lParam);
+      case WM_CHAR:
+        on_char(wParam);
+        return 0;
+      case WM_LBUTTONDOWN:
+        on_button_down(mouse_point(lParam));
+        return 0;
+      case WM_LBUTTONDBLCLK:
+        on_double_click(mouse_point(lParam));
+        return 0;
+      case WM_MOUSEMOVE:
+        on_mouse_move(mouse_point(lParam));
+        return 0;
+      case WM_LBUTTONUP:
+        on_button_up();
+        return 0;
+      case WM_MOUSEWHEEL:
+        return on_wheel(wParam, lParam);
+      case WM_SETFOCUS:
+        on_set_focus();
+        return 0;
+      case WM_KILLFOCUS:
+        on_kill_focus();
+        return 0;
+      case WM_CANCELMODE:
+        end_drag();
+        return 0;
+      case WM_ENABLE:
+        repaint(hwnd_);
+        return 0;
+      case WM_SIZE:
+        keep_caret_visible();
+        return 0;
+      case WM_CUT:
+        cut();
+        return 0;
+      case WM_COPY:
+        copy();
+        return 0;
+      case WM_PASTE:
+        paste();
+        return 0;
+      case WM_CLEAR:
+        clear();
+        return 0;
+      case EM_GETSEL:
+        return on_get_selection();
+      case EM_SETSEL:
+        on_set_selection(lParam);
+        return TRUE;
+      case EM_REPLACESEL:
+        on_replace_selection(reinterpret_cast<LPCSTR>(lParam));
+        return 0;
+      case EM_LIMITTEXT:
+        limit_ = wParam ? wParam : kLargestLimit;
+        return 0;
+      default:
+        return DefWindowProc(hwnd_, message, wParam, lParam);
     }
   }
 
  private:
   // ---- Geometry ----
   bool draws_own_border() const {
-    if (!has_style(hwnd_, WS_BORDER)) return false;
+    if (!has_style(hwnd_, WS_BORDER))
+      return false;
     RECT outer;
     GetWindowRect(hwnd_, &outer);
     Rect inner = client_rect(hwnd_);
@@ -77,7 +126,8 @@ class EditField final : public WindowData {
   // The field inside the border, measured once per paint or hit without drawing.
   Rect field_rect() const {
     Rect r = client_rect(hwnd_);
-    if (!draws_own_border()) return r;
+    if (!draws_own_border())
+      return r;
     int inset = look_of(hwnd_) == Look::three_d ? 2 : 1;
     return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
   }
@@ -98,7 +148,8 @@ class EditField final : public WindowData {
     for (std::size_t p = 0; p < text_.text().size();) {
       std::size_t next = text_.next_boundary(p);
       int next_x = x_of(next);
-      if (next_x >= target) return target - previous_x <= next_x - target ? previous : next;
+      if (next_x >= target)
+        return target - previous_x <= next_x - target ? previous : next;
       previous = next;
       previous_x = next_x;
       p = next;
@@ -113,11 +164,15 @@ class EditField final : public WindowData {
     }
     int width = text_area().width() - 1;
     int caret_x = x_of(text_.caret());
-    if (caret_x < scroll_x_) scroll_x_ = caret_x;
-    if (caret_x > scroll_x_ + width) scroll_x_ = caret_x - width;
+    if (caret_x < scroll_x_)
+      scroll_x_ = caret_x;
+    if (caret_x > scroll_x_ + width)
+      scroll_x_ = caret_x - width;
     int most = x_of(text_.text().size()) - width;
-    if (scroll_x_ > most) scroll_x_ = most;
-    if (scroll_x_ < 0) scroll_x_ = 0;
+    if (scroll_x_ > most)
+      scroll_x_ = most;
+    if (scroll_x_ < 0)
+      scroll_x_ = 0;
   }
 
   // ---- Painting ----
@@ -168,7 +223,8 @@ class EditField final : public WindowData {
   }
 
   LRESULT on_get_text(WPARAM size, LPSTR buffer) const {
-    if (size == 0 || buffer == nullptr) return 0;
+    if (size == 0 || buffer == nullptr)
+      return 0;
     std::string_view copied = utf8_prefix(text_.text(), size - 1u);
     std::memcpy(buffer, copied.data(), copied.size());
     buffer[copied.size()] = '\0';
@@ -194,13 +250,17 @@ class EditField final : public WindowData {
   }
 
   void on_replace_selection(LPCSTR text) {
-    if (text_.replace_selection(text ? text : "", kLargestLimit).changed) text_changed();
+    if (text_.replace_selection(text ? text : "", kLargestLimit).changed)
+      text_changed();
   }
 
   // ---- Keyboard ----
-  LRESULT on_get_dialog_code() const {
+  // In a combo box with its list open, Enter and Esc work the list instead of the dialog.
+  LRESULT on_get_dialog_code(const MSG* message) const {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (in_combo_ && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
+    bool list_key =
+        message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
+    if (in_combo_ && list_key && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
       code |= DLGC_WANTALLKEYS;
     }
     return code;
@@ -219,14 +279,27 @@ class EditField final : public WindowData {
     bool shift = key_down(VK_SHIFT);
     bool ctrl = key_down(VK_CONTROL);
     switch (key) {
-      case VK_LEFT: move_caret(ctrl ? Motion::word_left : Motion::left, shift); break;
-      case VK_RIGHT: move_caret(ctrl ? Motion::word_right : Motion::right, shift); break;
-      case VK_HOME: move_caret(Motion::home, shift); break;
-      case VK_END: move_caret(Motion::end, shift); break;
-      case VK_DELETE: shift ? cut() : delete_forward(); break;
-      case VK_INSERT: on_insert_key(shift, ctrl); break;
+      case VK_LEFT:
+        move_caret(ctrl ? Motion::word_left : Motion::left, shift);
+        break;
+      case VK_RIGHT:
+        move_caret(ctrl ? Motion::word_right : Motion::right, shift);
+        break;
+      case VK_HOME:
+        move_caret(Motion::home, shift);
+        break;
+      case VK_END:
+        move_caret(Motion::end, shift);
+        break;
+      case VK_DELETE:
+        shift ? cut() : delete_forward();
+        break;
+      case VK_INSERT:
+        on_insert_key(shift, ctrl);
+        break;
       default:
-        if (ctrl) on_control_letter(key);
+        if (ctrl)
+          on_control_letter(key);
         break;
     }
   }
@@ -240,30 +313,54 @@ class EditField final : public WindowData {
   }
 
   void on_insert_key(bool shift, bool ctrl) {
-    if (ctrl) copy();
-    if (shift) paste();
+    if (ctrl)
+      copy();
+    if (shift)
+      paste();
   }
 
   void on_control_letter(WPARAM key) {
     switch (key) {
-      case 'X': cut(); break;
-      case 'C': copy(); break;
-      case 'V': paste(); break;
+      case 'X':
+        cut();
+        break;
+      case 'C':
+        copy();
+        break;
+      case 'V':
+        paste();
+        break;
       case 'A':
         text_.select_all();
         selection_moved();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
+  // Characters beyond the 16-bit range arrive as two WM_CHARs, a surrogate pair.
   void on_char(WPARAM code) {
     if (code == VK_BACK) {
-      if (text_.erase_backward()) text_changed();
+      high_surrogate_ = 0;
+      if (text_.erase_backward())
+        text_changed();
       return;
     }
-    if (code < 0x20 || code == 0x7F) return;
-    insert_typed(encode_utf8(code));
+    if (code < 0x20 || code == 0x7F)
+      return;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      high_surrogate_ = code;
+      return;
+    }
+    char32_t code_point = code;
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+      if (high_surrogate_ == 0)
+        return;
+      code_point = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (code - 0xDC00);
+    }
+    high_surrogate_ = 0;
+    insert_typed(encode_utf8(code_point));
   }
 
   void move_caret(Motion motion, bool extend) {
@@ -272,12 +369,14 @@ class EditField final : public WindowData {
   }
 
   void delete_forward() {
-    if (text_.erase_forward()) text_changed();
+    if (text_.erase_forward())
+      text_changed();
   }
 
   // ---- Mouse ----
   void on_button_down(POINT point) {
-    if (GetFocus() != hwnd_) SetFocus(hwnd_);
+    if (GetFocus() != hwnd_)
+      SetFocus(hwnd_);
     std::size_t p = position_at(point.x);
     text_.select(key_down(VK_SHIFT) ? text_.anchor() : p, p);
     dragging_ = true;
@@ -297,7 +396,8 @@ class EditField final : public WindowData {
   }
 
   void on_mouse_move(POINT point) {
-    if (!dragging_) return;
+    if (!dragging_)
+      return;
     text_.select(text_.anchor(), position_at(point.x));
     selection_moved();
   }
@@ -305,13 +405,16 @@ class EditField final : public WindowData {
   void on_button_up() { end_drag(); }
 
   void end_drag() {
-    if (!dragging_) return;
+    if (!dragging_)
+      return;
     dragging_ = false;
-    if (GetCapture() == hwnd_) ReleaseCapture();
+    if (GetCapture() == hwnd_)
+      ReleaseCapture();
   }
 
   LRESULT on_wheel(WPARAM wParam, LPARAM lParam) {
-    if (in_combo_) return SendMessage(GetParent(hwnd_), WM_MOUSEWHEEL, wParam, lParam);
+    if (in_combo_)
+      return SendMessage(GetParent(hwnd_), WM_MOUSEWHEEL, wParam, lParam);
     return DefWindowProc(hwnd_, WM_MOUSEWHEEL, wParam, lParam);
   }
 
@@ -331,33 +434,39 @@ class EditField final : public WindowData {
 
   // ---- Clipboard ----
   void copy() {
-    if (!text_.has_selection()) return;
+    if (!text_.has_selection())
+      return;
     System::current().display().set_clipboard_text(std::string(text_.selected()));
   }
 
   void cut() {
-    if (!text_.has_selection()) return;
+    if (!text_.has_selection())
+      return;
     copy();
     clear();
   }
 
   void clear() {
-    if (text_.has_selection() && text_.erase_backward()) text_changed();
+    if (text_.has_selection() && text_.erase_backward())
+      text_changed();
   }
 
   void paste() { insert_typed(System::current().display().clipboard_text()); }
 
   // Typing and pasting: bound by the limit and, without automatic scrolling, by the width.
   void insert_typed(std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty())
+      return;
     EditText before = text_;
     auto replaced = text_.replace_selection(text, limit_);
     if (!auto_scrolls() && x_of(text_.text().size()) > text_area().width() - 1) {
       text_ = before;
       replaced = {false, true};
     }
-    if (replaced.changed) text_changed();
-    if (replaced.truncated) notify_parent(hwnd_, EN_MAXTEXT);
+    if (replaced.changed)
+      text_changed();
+    if (replaced.truncated)
+      notify_parent(hwnd_, EN_MAXTEXT);
   }
 
   // ---- After a change ----
@@ -381,13 +490,16 @@ class EditField final : public WindowData {
   int scroll_x_ = 0;
   bool focused_ = false;
   bool dragging_ = false;
+  char32_t high_surrogate_ = 0;
 };
 
 }  // namespace
 
 LRESULT CALLBACK edit_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) set_window_data(hwnd, std::make_unique<EditField>(hwnd));
-  if (auto* field = window_data<EditField>(hwnd)) return field->handle(message, wParam, lParam);
+  if (message == WM_CREATE)
+    set_window_data(hwnd, std::make_unique<EditField>(hwnd));
+  if (auto* field = window_data<EditField>(hwnd))
+    return field->handle(message, wParam, lParam);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 

@@ -4,8 +4,12 @@ namespace platform::controls {
 
 namespace {
 
-bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
+bool is_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+bool is_blank(char byte) {
+  return byte == ' ' || byte == '\t';
+}
 
 }  // namespace
 
@@ -36,11 +40,14 @@ std::string encode_utf8(char32_t c) {
 }
 
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
+  if (text.size() <= max_bytes)
+    return text;
   std::size_t cut = max_bytes;
   // Step back over at most three continuation bytes to the start of the cut character.
-  for (int i = 0; i < 3 && cut > 0 && is_continuation(text[cut]); ++i) --cut;
-  if (is_continuation(text[cut])) cut = max_bytes;  // not UTF-8 here: cut at the byte
+  for (int i = 0; i < 3 && cut > 0 && is_continuation(text[cut]); ++i)
+    --cut;
+  if (is_continuation(text[cut]))
+    cut = max_bytes;  // not UTF-8 here: cut at the byte
   return text.substr(0, cut);
 }
 
@@ -54,7 +61,8 @@ void EditText::set_text(std::string_view text) {
 }
 
 std::size_t EditText::boundary_at_or_before(std::size_t position) const {
-  if (position >= text_.size()) return text_.size();
+  if (position >= text_.size())
+    return text_.size();
   return utf8_prefix(text_, position).size();
 }
 
@@ -64,30 +72,38 @@ void EditText::select(std::size_t anchor, std::size_t caret) {
 }
 
 std::size_t EditText::previous_boundary(std::size_t position) const {
-  if (position == 0) return 0;
+  if (position == 0)
+    return 0;
   std::size_t p = position - 1;
-  for (int i = 0; i < 3 && p > 0 && is_continuation(text_[p]); ++i) --p;
+  for (int i = 0; i < 3 && p > 0 && is_continuation(text_[p]); ++i)
+    --p;
   return p;
 }
 
 std::size_t EditText::next_boundary(std::size_t position) const {
-  if (position >= text_.size()) return text_.size();
+  if (position >= text_.size())
+    return text_.size();
   std::size_t p = position + 1;
-  for (int i = 0; i < 3 && p < text_.size() && is_continuation(text_[p]); ++i) ++p;
+  for (int i = 0; i < 3 && p < text_.size() && is_continuation(text_[p]); ++i)
+    ++p;
   return p;
 }
 
 std::size_t EditText::word_left_of(std::size_t position) const {
   std::size_t p = position;
-  while (p > 0 && is_blank(text_[p - 1])) --p;
-  while (p > 0 && !is_blank(text_[p - 1])) --p;
+  while (p > 0 && is_blank(text_[p - 1]))
+    --p;
+  while (p > 0 && !is_blank(text_[p - 1]))
+    --p;
   return p;
 }
 
 std::size_t EditText::word_right_of(std::size_t position) const {
   std::size_t p = position;
-  while (p < text_.size() && !is_blank(text_[p])) ++p;
-  while (p < text_.size() && is_blank(text_[p])) ++p;
+  while (p < text_.size() && !is_blank(text_[p]))
+    ++p;
+  while (p < text_.size() && is_blank(text_[p]))
+    ++p;
   return p;
 }
 
@@ -98,14 +114,25 @@ void EditText::move(Motion motion, bool extend) {
     case Motion::left:
       target = collapse_to_edge ? selection_start() : previous_boundary(caret_);
       break;
-    case Motion::right: target = collapse_to_edge ? selection_end() : next_boundary(caret_); break;
-    case Motion::word_left: target = word_left_of(caret_); break;
-    case Motion::word_right: target = word_right_of(caret_); break;
-    case Motion::home: target = 0; break;
-    case Motion::end: target = text_.size(); break;
+    case Motion::right:
+      target = collapse_to_edge ? selection_end() : next_boundary(caret_);
+      break;
+    case Motion::word_left:
+      target = word_left_of(caret_);
+      break;
+    case Motion::word_right:
+      target = word_right_of(caret_);
+      break;
+    case Motion::home:
+      target = 0;
+      break;
+    case Motion::end:
+      target = text_.size();
+      break;
   }
   caret_ = target;
-  if (!extend) anchor_ = caret_;
+  if (!extend)
+    anchor_ = caret_;
 }
 
 EditText::Replaced EditText::replace_selection(std::string_view insert, std::size_t limit) {
@@ -132,7 +159,8 @@ bool EditText::erase_backward() {
     erase_range(selection_start(), selection_end());
     return true;
   }
-  if (caret_ == 0) return false;
+  if (caret_ == 0)
+    return false;
   erase_range(previous_boundary(caret_), caret_);
   return true;
 }
@@ -142,20 +170,25 @@ bool EditText::erase_forward() {
     erase_range(selection_start(), selection_end());
     return true;
   }
-  if (caret_ >= text_.size()) return false;
+  if (caret_ >= text_.size())
+    return false;
   erase_range(caret_, next_boundary(caret_));
   return true;
 }
 
 std::pair<std::size_t, std::size_t> EditText::word_at(std::size_t position) const {
   std::size_t p = boundary_at_or_before(position);
-  if (text_.empty()) return {0, 0};
-  if (p == text_.size()) p = previous_boundary(p);
+  if (text_.empty())
+    return {0, 0};
+  if (p == text_.size())
+    p = previous_boundary(p);
   bool blank = is_blank(text_[p]);
   std::size_t from = p;
   std::size_t to = p;
-  while (from > 0 && is_blank(text_[from - 1]) == blank) --from;
-  while (to < text_.size() && is_blank(text_[to]) == blank) ++to;
+  while (from > 0 && is_blank(text_[from - 1]) == blank)
+    --from;
+  while (to < text_.size() && is_blank(text_[to]) == blank)
+    ++to;
   return {from, to};
 }
 

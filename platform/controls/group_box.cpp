@@ -23,6 +23,8 @@ class GroupBox final : public ButtonBase {
 
 }  // namespace
 
-std::unique_ptr<ButtonBase> make_group_box(HWND hwnd) { return std::make_unique<GroupBox>(hwnd); }
+std::unique_ptr<ButtonBase> make_group_box(HWND hwnd) {
+  return std::make_unique<GroupBox>(hwnd);
+}
 
 }  // namespace platform::controls

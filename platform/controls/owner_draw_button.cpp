@@ -25,7 +25,8 @@ class OwnerDrawButton final : public ButtonBase {
     item.rcItem = RECT{r.left, r.top, r.right, r.bottom};
     pending_action_ = 0;
     HWND parent = GetParent(hwnd());
-    if (parent) SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    if (parent)
+      SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
   }
   UINT dialog_code() const override { return DLGC_BUTTON; }
   bool clicks_on_enter() const override { return true; }

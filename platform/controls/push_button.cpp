@@ -25,6 +25,8 @@ class PushButton final : public ButtonBase {
 
 }  // namespace
 
-std::unique_ptr<ButtonBase> make_push_button(HWND hwnd) { return std::make_unique<PushButton>(hwnd); }
+std::unique_ptr<ButtonBase> make_push_button(HWND hwnd) {
+  return std::make_unique<PushButton>(hwnd);
+}
 
 }  // namespace platform::controls

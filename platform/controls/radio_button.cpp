@@ -7,13 +7,16 @@ namespace platform::controls {
 
 namespace {
 
-bool starts_group(HWND hwnd) { return has_style(hwnd, WS_GROUP); }
+bool starts_group(HWND hwnd) {
+  return has_style(hwnd, WS_GROUP);
+}
 
 HWND first_of_group(HWND hwnd) {
   HWND first = hwnd;
   while (!starts_group(first)) {
     HWND previous = GetWindow(first, GW_HWNDPREV);
-    if (!previous) break;
+    if (!previous)
+      break;
     first = previous;
   }
   return first;
@@ -26,7 +29,8 @@ bool is_radio_button(HWND hwnd) {
 void clear_others_of_group(HWND self) {
   HWND sibling = first_of_group(self);
   do {
-    if (sibling != self && is_radio_button(sibling)) SendMessage(sibling, BM_SETCHECK, 0, 0);
+    if (sibling != self && is_radio_button(sibling))
+      SendMessage(sibling, BM_SETCHECK, 0, 0);
     sibling = GetWindow(sibling, GW_HWNDNEXT);
   } while (sibling && !starts_group(sibling));
 }
@@ -45,8 +49,15 @@ class RadioButton final : public ButtonBase {
   UINT dialog_code() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON; }
   bool keeps_check() const override { return true; }
   bool reports_double_click() const override { return true; }
+  // Arrow keys move the focus through a group; an automatic radio button reached so is chosen.
+  void on_focus_from_keyboard() override {
+    if (is_auto() && check() == 0)
+      click_now();
+  }
+  bool is_auto() const { return (style_of(hwnd()) & BS_TYPEMASK) == BS_AUTORADIOBUTTON; }
   void on_click() override {
-    if ((style_of(hwnd()) & BS_TYPEMASK) != BS_AUTORADIOBUTTON) return;
+    if ((style_of(hwnd()) & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+      return;
     set_check(1);
     clear_others_of_group(hwnd());
   }

@@ -153,9 +153,10 @@ class GdiState {
   void select_defaults(DeviceContext& dc);
 
   FontCache fonts_;
-  HandleTable<GdiObject> objects_;
-  HandleTable<DeviceContext> dcs_;
-  HandleTable<IconObject> icons_;
+  // Each table numbers its handles in a range of its own (0xFFFF stays free: HWND_BROADCAST).
+  HandleTable<GdiObject> objects_{0x0001, 0x9FFF};
+  HandleTable<DeviceContext> dcs_{0xA000, 0xDFFF};
+  HandleTable<IconObject> icons_{0xE000, 0xFFFE};
   std::map<int, HGDIOBJ> stock_;
   HBITMAP default_bitmap_;  // the 1 x 1 bitmap each new memory DC starts with
   std::map<const void*, HICON> shared_icons_;

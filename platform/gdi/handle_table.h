@@ -1,8 +1,9 @@
-// A table of objects addressed by small handle numbers (1..65535).
+// A table of objects addressed by small handle numbers in a range of its own, so a handle of one
+// table passed to another (a DC where a brush belongs) is recognised as foreign.
 //
-// A freed number is not given out again until every other number has been used since, so a stale
-// handle kept by a careless caller finds an empty slot (and is refused) instead of a newer object.
-// Pointers returned by find() stay valid until the next add().
+// A freed number is not given out again until every other number of the range has been used
+// since, so a stale handle kept by a careless caller finds an empty slot (and is refused) instead
+// of a newer object. Pointers returned by find() stay valid until the next add().
 #pragma once
 
 #include <cstdint>
@@ -14,18 +15,21 @@ namespace platform::gdi {
 template <class T>
 class HandleTable {
  public:
-  static constexpr std::uint32_t kMaxHandle = 0xFFFF;
+  // Handles first..last; first is at least 1, as handle 0 is NULL.
+  HandleTable(std::uint16_t first, std::uint16_t last) : first_(first), last_(last), next_(first) {}
 
   // The new object's handle, or 0 when every number is taken.
   std::uint16_t add(T value) {
-    for (std::uint32_t tried = 0; tried < kMaxHandle; ++tried) {
+    const std::uint32_t count = static_cast<std::uint32_t>(last_) - first_ + 1;
+    for (std::uint32_t tried = 0; tried < count; ++tried) {
       const std::uint32_t h = next_;
-      next_ = next_ == kMaxHandle ? 1 : next_ + 1;
-      if (h >= slots_.size()) {
-        slots_.resize(h + 1);
+      next_ = next_ == last_ ? first_ : next_ + 1;
+      const std::size_t i = h - first_;
+      if (i >= slots_.size()) {
+        slots_.resize(i + 1);
       }
-      if (!slots_[h]) {
-        slots_[h].emplace(std::move(value));
+      if (!slots_[i]) {
+        slots_[i].emplace(std::move(value));
         ++live_;
         return static_cast<std::uint16_t>(h);
       }
@@ -33,16 +37,20 @@ class HandleTable {
     return 0;
   }
 
-  T* find(std::uint16_t h) { return h < slots_.size() && slots_[h] ? &*slots_[h] : nullptr; }
+  T* find(std::uint16_t h) {
+    const std::optional<T>* slot = slot_of(h);
+    return slot != nullptr && *slot ? const_cast<T*>(&**slot) : nullptr;
+  }
   const T* find(std::uint16_t h) const {
-    return h < slots_.size() && slots_[h] ? &*slots_[h] : nullptr;
+    const std::optional<T>* slot = slot_of(h);
+    return slot != nullptr && *slot ? &**slot : nullptr;
   }
 
   bool remove(std::uint16_t h) {
     if (find(h) == nullptr) {
       return false;
     }
-    slots_[h].reset();
+    slots_[h - first_].reset();
     --live_;
     return true;
   }
@@ -59,8 +67,17 @@ class HandleTable {
   }
 
  private:
-  std::vector<std::optional<T>> slots_{1};  // slot 0 is never used: handle 0 is NULL
-  std::uint32_t next_ = 1;
+  const std::optional<T>* slot_of(std::uint16_t h) const {
+    if (h < first_ || h > last_ || static_cast<std::size_t>(h - first_) >= slots_.size()) {
+      return nullptr;
+    }
+    return &slots_[h - first_];
+  }
+
+  std::uint16_t first_;
+  std::uint16_t last_;
+  std::uint32_t next_;
+  std::vector<std::optional<T>> slots_;  // slot i holds handle first_ + i
   std::size_t live_ = 0;
 };
 

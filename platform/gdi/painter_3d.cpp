@@ -1,7 +1,6 @@
 // The grey 3D look: light grey faces, raised and sunken edges in white and dark grey, sunken
 // fields and check marks.
 #include <algorithm>
-#include <cmath>
 
 #include "gdi/painter_3d.h"
 #include "gdi/painter_parts.h"
@@ -13,7 +12,6 @@ using namespace parts;
 namespace {
 
 constexpr int kBoxSize = 13;
-constexpr int kRadioSize = 12;
 
 constexpr const char* kCheckMark[] = {
     "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
@@ -115,28 +113,17 @@ void ThreeDPainter::check_box(const Canvas& c, const Rect& r, std::string_view t
 
 void ThreeDPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
                                  const PartState& s) const {
+  // Outer ring dark grey above left and white below right; inner ring black and light grey.
+  static constexpr const char* kCircle[kRadioSize] = {
+      "    dddd    ", "  ddkkkkdd  ", " dkk....kkw ", " dk......lw ",
+      "dk........lw", "dk........lw", "dk........lw", "dk........lw",
+      " dl......lw ", " dll....llw ", "  wwllllww  ", "    wwww    ",
+  };
   const BoxLayout l = box_layout(r, kRadioSize);
-  const double centre = kRadioSize / 2.0;
-  const Pixel inside = (s.pressed || s.disabled) ? kLightGrey : kWhite;
-  for (int y = 0; y < kRadioSize; ++y) {
-    for (int x = 0; x < kRadioSize; ++x) {
-      const double dx = x + 0.5 - centre;
-      const double dy = y + 0.5 - centre;
-      const double d = std::hypot(dx, dy);
-      const bool upper_left = dx + dy < 0;
-      Pixel p = 0;
-      if (d < centre - 2.0) {
-        p = (s.checked && d < 2.1) ? (s.disabled ? kDarkGrey : kBlack) : inside;
-      } else if (d < centre - 0.9) {
-        p = upper_left ? kBlack : kLightGrey;
-      } else if (d < centre + 0.1) {
-        p = upper_left ? kDarkGrey : kWhite;
-      }
-      if (p != 0) {
-        set_pixel(c, l.box.left + x, l.box.top + y, p);
-      }
-    }
-  }
+  draw_radio_map(c, l.box.left, l.box.top, kCircle,
+                 {{'d', kDarkGrey}, {'k', kBlack}, {'l', kLightGrey}, {'w', kWhite}},
+                 (s.pressed || s.disabled) ? kLightGrey : kWhite, s.checked,
+                 s.disabled ? kDarkGrey : kBlack, false);
   const Rect t = s.disabled ? embossed_label(c, l.text_area, text, true)
                             : label(c, l.text_area, text, kBlack, true);
   if (s.focused && !text.empty()) {

@@ -1,7 +1,6 @@
 // The flat classic look: white dialogs, black text and 1-pixel black frames; push buttons grey
 // with a bevel inside a rounded black border.
 #include <algorithm>
-#include <cmath>
 
 #include "gdi/painter_flat.h"
 #include "gdi/painter_parts.h"
@@ -13,7 +12,6 @@ using namespace parts;
 namespace {
 
 constexpr int kBoxSize = 13;
-constexpr int kRadioSize = 12;
 
 }  // namespace
 
@@ -86,26 +84,15 @@ void FlatPainter::check_box(const Canvas& c, const Rect& r, std::string_view tex
 
 void FlatPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
                                const PartState& s) const {
+  static constexpr const char* kCircle[kRadioSize] = {
+      "    XXXX    ", "  XX....XX  ", " X........X ", " X........X ",
+      "X..........X", "X..........X", "X..........X", "X..........X",
+      " X........X ", " X........X ", "  XX....XX  ", "    XXXX    ",
+  };
   const BoxLayout l = box_layout(r, kRadioSize);
   const Pixel ring = s.disabled ? kDarkGrey : kBlack;
-  const double centre = kRadioSize / 2.0;
-  for (int y = 0; y < kRadioSize; ++y) {
-    for (int x = 0; x < kRadioSize; ++x) {
-      const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-      Pixel p = 0;
-      if (d < centre - 1.0) {
-        p = (s.checked && d < 2.9) ? ring : kWhite;
-        if (s.pressed && d >= centre - 2.0) {
-          p = ring;
-        }
-      } else if (d < centre + 0.1) {
-        p = ring;
-      }
-      if (p != 0) {
-        set_pixel(c, l.box.left + x, l.box.top + y, p);
-      }
-    }
-  }
+  draw_radio_map(c, l.box.left, l.box.top, kCircle, {{'X', ring}}, s.pressed ? kLightGrey : kWhite,
+                 s.checked, ring, true);
   const Rect t = label(c, l.text_area, text, text_color(s), true);
   if (s.focused && !text.empty()) {
     focus_around(c, t, r);

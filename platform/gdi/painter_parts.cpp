@@ -120,6 +120,39 @@ BoxLayout box_layout(const Rect& r, int box_size) {
   return l;
 }
 
+void draw_radio_map(const Canvas& c, int x, int y, const char* const* map,
+                    std::initializer_list<MapColor> colors, Pixel inside, bool dot, Pixel dot_color,
+                    bool big_dot) {
+  // The dot: four rows of 2, 4, 4, 2 pixels, or six rows of 4, 6, 6, 6, 6, 4.
+  const auto in_dot = [&](int col, int row) {
+    if (big_dot) {
+      const bool edge_row = row == 3 || row == 8;
+      return row >= 3 && row <= 8 && col >= (edge_row ? 4 : 3) && col <= (edge_row ? 7 : 8);
+    }
+    const bool edge_row = row == 4 || row == 7;
+    return row >= 4 && row <= 7 && col >= (edge_row ? 5 : 4) && col <= (edge_row ? 6 : 7);
+  };
+  for (int row = 0; row < kRadioSize; ++row) {
+    for (int col = 0; col < kRadioSize; ++col) {
+      const char key = map[row][col];
+      if (key == ' ') {
+        continue;
+      }
+      Pixel p = inside;
+      if (key == '.') {
+        p = dot && in_dot(col, row) ? dot_color : inside;
+      } else {
+        for (const MapColor& mc : colors) {
+          if (mc.key == key) {
+            p = mc.color;
+          }
+        }
+      }
+      set_pixel(c, x + col, y + row, p);
+    }
+  }
+}
+
 namespace {
 
 // The system-menu box: grey, with the classic bar (a white bar outlined in black, with a shadow).

@@ -2,6 +2,7 @@
 // the window frame with its caption (the same in both looks but for the dialog frame's band).
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "gdi/painter.h"
@@ -40,6 +41,18 @@ struct BoxLayout {
   Rect text_area;
 };
 BoxLayout box_layout(const Rect& r, int box_size);
+
+// A 12 x 12 radio-button circle drawn from a map of characters, each naming a colour: ' ' leaves
+// the pixel, '.' is the inside; others are looked up in `colors` (pairs of a character and a
+// pixel). The centre dot is drawn over the inside when `dot` is set.
+struct MapColor {
+  char key;
+  Pixel color;
+};
+void draw_radio_map(const Canvas& c, int x, int y, const char* const* map,
+                    std::initializer_list<MapColor> colors, Pixel inside, bool dot, Pixel dot_color,
+                    bool big_dot);
+inline constexpr int kRadioSize = 12;
 
 struct FrameLook {
   bool three_d = false;

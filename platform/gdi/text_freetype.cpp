@@ -6,9 +6,10 @@ namespace platform::gdi {
 
 namespace {
 
-// Hinted for a crisp, even stem at small sizes and antialiased grey: the light hinter keeps the
-// design's spacing, the rendered coverage is blended against what lies beneath.
-constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+// Hinted and rendered in black and white, as the classic desktop's bitmap fonts looked: at dialog
+// sizes the font's own hinting gives even stems and no grey fringes. (Coverage maps keep the door
+// open to grey rendering; only this flag would change.)
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
 
 int round_26_6(FT_Pos v) {
   return static_cast<int>((v + 32) >> 6);

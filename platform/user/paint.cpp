@@ -82,10 +82,25 @@ void paint_top_level(Window& top) {
   }
 }
 
+namespace {
+
+bool tree_needs_paint(const Window& w) {
+  if (w.needs_paint)
+    return true;
+  for (HWND c : w.children) {
+    const Window* child = window(c);
+    if (child && child->visible() && tree_needs_paint(*child))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool paint_pending() {
   for (HWND h : windows().top_levels()) {
     Window* t = window(h);
-    if (t && t->visible() && (t->frame_dirty || t->present_pending || t->needs_paint))
+    if (t && t->visible() && (t->frame_dirty || t->present_pending || tree_needs_paint(*t)))
       return true;
   }
   return false;

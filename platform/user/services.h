@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "gdi/canvas.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"

@@ -1,0 +1,473 @@
+#include "controls/combo_box.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/control_support.h"
+#include "controls/edit.h"
+#include "controls/list_box.h"
+#include "gdi/text.h"
+#include "platform/kernel.h"
+
+namespace platform::controls {
+
+namespace {
+
+constexpr WPARAM kNoStart = 0xFFFF;
+constexpr int kFieldPadding = 4;
+
+int frame_inset(HWND hwnd) {
+  return look_of(hwnd) == Look::three_d ? 2 : 1;
+}
+
+class ComboBox final : public WindowData {
+ public:
+  explicit ComboBox(HWND hwnd) : hwnd_(hwnd) {}
+
+  void create() {
+    open_height_ = client_rect(hwnd_).height();
+    shrink_to_closed_height();
+    create_field();
+    create_list();
+  }
+
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_PAINT:
+        on_paint();
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_DESTROY:
+        on_destroy();
+        return 0;
+      case WM_SETFOCUS:
+        SetFocus(field_);
+        return 0;
+      case WM_ENABLE:
+        on_enable();
+        return 0;
+      case WM_GETDLGCODE:
+        return on_get_dialog_code();
+      case WM_SETTEXT:
+        set_field_text(text_param(lParam), false);
+        return TRUE;
+      case WM_GETTEXT:
+      case WM_GETTEXTLENGTH:
+        return SendMessage(field_, message, wParam, lParam);
+      case WM_COMMAND:
+        on_field_command(lParam);
+        return 0;
+      case WM_KEYDOWN:
+        on_key_down(wParam);
+        return 0;
+      case WM_SYSKEYDOWN:
+        return on_system_key_down(wParam, lParam);
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        on_button_down();
+        return 0;
+      case WM_MOUSEWHEEL:
+        on_wheel(static_cast<short>(wParam));
+        return 0;
+      case WM_CANCELMODE:
+        close_list();
+        return 0;
+      case CB_ADDSTRING:
+        return to_list(LB_ADDSTRING, wParam, lParam);
+      case CB_INSERTSTRING:
+        return to_list(LB_INSERTSTRING, wParam, lParam);
+      case CB_DELETESTRING:
+        return to_list(LB_DELETESTRING, wParam, lParam);
+      case CB_FINDSTRING:
+        return to_list(LB_FINDSTRING, wParam, lParam);
+      case CB_FINDSTRINGEXACT:
+        return to_list(LB_FINDSTRINGEXACT, wParam, lParam);
+      case CB_GETCOUNT:
+        return to_list(LB_GETCOUNT, wParam, lParam);
+      case CB_GETCURSEL:
+        return to_list(LB_GETCURSEL, wParam, lParam);
+      case CB_GETLBTEXT:
+        return to_list(LB_GETTEXT, wParam, lParam);
+      case CB_GETLBTEXTLEN:
+        return to_list(LB_GETTEXTLEN, wParam, lParam);
+      case CB_RESETCONTENT:
+        on_reset();
+        return CB_OKAY;
+      case CB_SETCURSEL:
+        return on_set_selection(static_cast<short>(wParam));
+      case CB_SELECTSTRING:
+        return on_select_string(wParam, lParam);
+      case CB_SHOWDROPDOWN:
+        wParam ? open_list() : close_list();
+        return TRUE;
+      case CB_GETDROPPEDSTATE:
+        return open_ ? TRUE : FALSE;
+      case CB_LIMITTEXT:
+        SendMessage(field_, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+      case CB_GETEDITSEL:
+        return SendMessage(field_, EM_GETSEL, 0, 0);
+      case CB_SETEDITSEL:
+        SendMessage(field_, EM_SETSEL, 0, lParam);
+        return TRUE;
+      default:
+        return DefWindowProc(hwnd_, message, wParam, lParam);
+    }
+  }
+
+ private:
+  static LPCSTR text_param(LPARAM lParam) {
+    auto* text = reinterpret_cast<LPCSTR>(lParam);
+    return text ? text : "";
+  }
+  HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd_, GWW_HINSTANCE)); }
+  LRESULT to_list(UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(list_, message, wParam, lParam);
+  }
+
+  // ---- Layout ----
+  int closed_height() const {
+    return gdi::dialog_font().height() + 2 * frame_inset(hwnd_) + kFieldPadding;
+  }
+  int button_width() const { return GetSystemMetrics(SM_CXVSCROLL); }
+  Rect button_rect() const {
+    Rect r = client_rect(hwnd_);
+    return {r.right - button_width(), r.top, r.right, r.bottom};
+  }
+  // In the flat look the field's frame and the button's share their dividing line.
+  Rect field_frame() const {
+    Rect r = client_rect(hwnd_);
+    int shared = look_of(hwnd_) == Look::flat ? 1 : 0;
+    return {r.left, r.top, r.right - button_width() + shared, r.bottom};
+  }
+  Rect field_inner() const {
+    Rect f = field_frame();
+    int inset = frame_inset(hwnd_);
+    return {f.left + inset, f.top + inset, f.right - inset, f.bottom - inset};
+  }
+
+  void shrink_to_closed_height() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    POINT corner{r.left, r.top};
+    if (HWND parent = GetParent(hwnd_))
+      ScreenToClient(parent, &corner);
+    MoveWindow(hwnd_, corner.x, corner.y, r.right - r.left, closed_height(), FALSE);
+  }
+
+  void create_field() {
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    if (has_style(hwnd_, CBS_AUTOHSCROLL))
+      style |= ES_AUTOHSCROLL;
+    Rect f = field_inner();
+    std::string text = stored_text(hwnd_);
+    field_ = CreateWindow(kEditClass, text.c_str(), style, f.left, f.top, f.width(), f.height(),
+                          hwnd_, HMENU(static_cast<WORD>(kComboFieldId)), instance(), nullptr);
+  }
+
+  void create_list() {
+    DWORD style = WS_POPUP | WS_BORDER | WS_VSCROLL;
+    if (has_style(hwnd_, CBS_SORT))
+      style |= LBS_SORT;
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    list_ = CreateWindow(kDropDownListClass, "", style, r.left, r.bottom, r.right - r.left,
+                         list_height(), top_level_of(hwnd_), HMENU(), instance(), nullptr);
+    HWND self = hwnd_;
+    make_drop_down(list_, [self](DropDownEvent event, int item) {
+      if (auto* combo = window_data<ComboBox>(self))
+        combo->on_list_report(event, item);
+    });
+  }
+
+  int list_height() const {
+    return std::max(open_height_ - closed_height(), list_item_height() + 2);
+  }
+
+  // ---- Painting ----
+  void on_paint() {
+    PaintScope scope(hwnd_);
+    const auto& look = painter_for(hwnd_);
+    gdi::PartState state;
+    state.disabled = !IsWindowEnabled(hwnd_);
+    Rect inner = look.field_border(scope.canvas(), field_frame(), state);
+    gdi::fill_rect(scope.canvas(), inner, look.window_background());
+    gdi::PartState button = state;
+    button.pressed = open_;
+    look.combo_button(scope.canvas(), button_rect(), button);
+  }
+
+  // ---- The field ----
+  void set_field_text(LPCSTR text, bool select_all) {
+    setting_text_ = true;
+    SendMessage(field_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    setting_text_ = false;
+    if (select_all)
+      SendMessage(field_, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  }
+
+  std::string item_text(int index) {
+    auto length = to_list(LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0)
+      return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    to_list(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+  }
+
+  std::string field_text() {
+    auto length = SendMessage(field_, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    SendMessage(field_, WM_GETTEXT, static_cast<WPARAM>(buffer.size()),
+                reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data());
+  }
+
+  void on_field_command(LPARAM lParam) {
+    if (LOWORD(lParam) != field_.value)
+      return;
+    switch (HIWORD(lParam)) {
+      case EN_SETFOCUS:
+        notify_parent(hwnd_, CBN_SETFOCUS);
+        break;
+      case EN_KILLFOCUS:
+        close_list();
+        notify_parent(hwnd_, CBN_KILLFOCUS);
+        break;
+      case EN_UPDATE:
+        if (!setting_text_)
+          notify_parent(hwnd_, CBN_EDITUPDATE);
+        break;
+      case EN_CHANGE:
+        if (setting_text_)
+          break;
+        select_matching_item();
+        notify_parent(hwnd_, CBN_EDITCHANGE);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void select_matching_item() {
+    std::string text = field_text();
+    auto found = to_list(LB_FINDSTRINGEXACT, kNoStart, reinterpret_cast<LPARAM>(text.c_str()));
+    to_list(LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+  }
+
+  // ---- Items and selection ----
+  void on_reset() {
+    to_list(LB_RESETCONTENT, 0, 0);
+    set_field_text("", false);
+  }
+
+  LRESULT on_set_selection(int index) {
+    LRESULT result = to_list(LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    set_field_text(result >= 0 ? item_text(index).c_str() : "", result >= 0);
+    return result;
+  }
+
+  LRESULT on_select_string(WPARAM start, LPARAM prefix) {
+    LRESULT found = to_list(LB_SELECTSTRING, start, prefix);
+    if (found >= 0)
+      set_field_text(item_text(static_cast<int>(found)).c_str(), true);
+    return found;
+  }
+
+  // Up, Down and the page keys: the selection moves and the field shows the item, selected.
+  void step_selection(int delta) {
+    int count = static_cast<int>(to_list(LB_GETCOUNT, 0, 0));
+    if (count == 0)
+      return;
+    int current = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
+    int next = current < 0 ? 0 : std::clamp(current + delta, 0, count - 1);
+    if (next == current)
+      return;
+    to_list(LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+    selection_at_open_ = next;
+    set_field_text(item_text(next).c_str(), true);
+    notify_parent(hwnd_, CBN_SELCHANGE);
+  }
+
+  int page_size() const { return std::max(1, list_height() / list_item_height() - 1); }
+
+  // ---- Keyboard (the field passes these on) ----
+  LRESULT on_get_dialog_code() const {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ ? DLGC_WANTALLKEYS : 0);
+  }
+
+  void on_key_down(WPARAM key) {
+    switch (key) {
+      case VK_F4:
+        toggle_list();
+        break;
+      case VK_UP:
+        step_selection(-1);
+        break;
+      case VK_DOWN:
+        step_selection(1);
+        break;
+      case VK_PRIOR:
+        step_selection(-page_size());
+        break;
+      case VK_NEXT:
+        step_selection(page_size());
+        break;
+      case VK_RETURN:
+        commit_list();
+        break;
+      case VK_ESCAPE:
+        cancel_list();
+        break;
+      default:
+        break;
+    }
+  }
+
+  LRESULT on_system_key_down(WPARAM key, LPARAM flags) {
+    if (key == VK_DOWN || key == VK_UP) {
+      toggle_list();
+      return 0;
+    }
+    return DefWindowProc(hwnd_, WM_SYSKEYDOWN, key, flags);
+  }
+
+  // ---- Mouse ----
+  void on_button_down() {
+    if (GetFocus() != field_)
+      SetFocus(field_);
+    toggle_list();
+  }
+
+  void on_wheel(int delta) {
+    if (open_) {
+      to_list(WM_MOUSEWHEEL, static_cast<WPARAM>(delta), 0);
+    } else if (delta != 0) {
+      step_selection(delta > 0 ? -1 : 1);
+    }
+  }
+
+  // ---- The list ----
+  void toggle_list() { open_ ? commit_list() : open_list(); }
+
+  void open_list() {
+    if (open_ || !IsWindow(list_))
+      return;
+    notify_parent(hwnd_, CBN_DROPDOWN);
+    select_matching_item();
+    selection_at_open_ = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
+    place_list();
+    open_ = true;
+    ShowWindow(list_, SW_SHOW);
+    SetCapture(list_);
+    repaint(hwnd_);
+  }
+
+  void place_list() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    int height = list_height();
+    int y = r.bottom;
+    if (y + height > GetSystemMetrics(SM_CYSCREEN) && r.top - height >= 0)
+      y = r.top - height;
+    MoveWindow(list_, r.left, y, r.right - r.left, height, FALSE);
+    int selected = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
+    if (selected >= 0)
+      to_list(LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
+
+  void close_list() {
+    if (hide_list())
+      notify_parent(hwnd_, CBN_CLOSEUP);
+  }
+
+  bool hide_list() {
+    if (!open_)
+      return false;
+    open_ = false;
+    if (GetCapture() == list_)
+      ReleaseCapture();
+    ShowWindow(list_, SW_HIDE);
+    repaint(hwnd_);
+    return true;
+  }
+
+  // Enter, or the button pressed again: the item the list shows selected is taken.
+  void commit_list() {
+    int selected = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
+    if (selected >= 0 && selected != selection_at_open_) {
+      pick(selected);
+    } else {
+      close_list();
+    }
+  }
+
+  void cancel_list() {
+    if (!open_)
+      return;
+    to_list(LB_SETCURSEL, static_cast<WPARAM>(selection_at_open_), 0);
+    close_list();
+  }
+
+  // The parent hears of the new selection before the list's closing.
+  void pick(int item) {
+    to_list(LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    set_field_text(item_text(item).c_str(), true);
+    bool changed = item != selection_at_open_;
+    selection_at_open_ = item;
+    bool was_open = hide_list();
+    HWND self = hwnd_;  // the parent may destroy the box when told
+    if (changed)
+      notify_parent(self, CBN_SELCHANGE);
+    if (was_open && IsWindow(self))
+      notify_parent(self, CBN_CLOSEUP);
+  }
+
+  void on_list_report(DropDownEvent event, int item) {
+    if (event == DropDownEvent::picked) {
+      pick(item);
+    } else {
+      cancel_list();
+    }
+  }
+
+  // ---- Life ----
+  void on_enable() {
+    EnableWindow(field_, IsWindowEnabled(hwnd_));
+    repaint(hwnd_);
+  }
+
+  void on_destroy() {
+    if (open_ && GetCapture() == list_)
+      ReleaseCapture();
+    open_ = false;
+    if (IsWindow(list_))
+      DestroyWindow(list_);
+  }
+
+  HWND hwnd_;
+  HWND field_;
+  HWND list_;
+  int open_height_ = 0;
+  int selection_at_open_ = -1;
+  bool open_ = false;
+  bool setting_text_ = false;
+};
+
+}  // namespace
+
+LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    auto combo = std::make_unique<ComboBox>(hwnd);
+    ComboBox* made = combo.get();
+    set_window_data(hwnd, std::move(combo));
+    made->create();
+  }
+  if (auto* combo = window_data<ComboBox>(hwnd))
+    return combo->handle(message, wParam, lParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,23 @@
+// The "combobox" window class, drop-down kind (CBS_DROPDOWN): an edit field, a button and a list
+// that drops down in a popup window.
+//
+// The field is the combo box's first child window, so a program can find it with GW_CHILD and
+// subclass it; the combo box speaks to it only through messages, so such a subclass sees
+// everything. The combo box's window is as tall as the closed box; the height it was created with
+// sets the closed box and the open list together. The list opens with the button, Alt+Down or F4,
+// and closes with Esc, Enter, a click on an item, a press anywhere outside it, or loss of the
+// focus. Up and Down step through the items, closed or open, putting the item's text in the field.
+// The CB_ messages keep the items in the list; WM_GETTEXT, WM_SETTEXT and WM_GETTEXTLENGTH act on
+// the field. The parent is told CBN_SELCHANGE, CBN_DROPDOWN, CBN_CLOSEUP, CBN_EDITUPDATE,
+// CBN_EDITCHANGE, CBN_SETFOCUS and CBN_KILLFOCUS.
+#pragma once
+
+#include "platform/types.h"
+
+namespace platform::controls {
+
+inline constexpr const char* kComboBoxClass = "combobox";
+inline constexpr int kComboFieldId = 1001;
+LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace platform::controls
