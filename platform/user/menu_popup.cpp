@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "gdi/text.h"
 #include "platform/user.h"
 #include "user/message_box.h"
+#include "user/system.h"
 
 namespace platform {
 namespace {
@@ -79,7 +81,7 @@ LRESULT on_paint(HWND hwnd) {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   if (const auto* menu = window_data<MenuPopupData>(hwnd))
-    paint_menu(canvas_of(hdc), *menu);
+    paint_menu(System::current().gdi().canvas(hdc).value_or(gdi::Canvas{}), *menu);
   EndPaint(hwnd, &paint);
   return 0;
 }

@@ -69,11 +69,6 @@ void destroy_window_menus(HWND hwnd);
 void register_control_classes();
 void register_menu_classes();
 
-// ---- Drawing through a device context ----------------------------------------------------------
-// The canvas a device context draws through: origin at the window's client corner, clipped to what
-// the context may touch (the update region for BeginPaint's context).
-gdi::Canvas canvas_of(HDC hdc);
-
 // ---- Geometry
 // ------------------------------------------------------------------------------------ The window's
 // rectangle in its top-level window's surface (outer edges) and its client area there.
