@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "gdi/text.h"
 #include "platform/user.h"
 #include "user/message_box.h"
+#include "user/system.h"
 
 namespace platform {
 namespace {
@@ -79,7 +81,7 @@ LRESULT on_paint(HWND hwnd) {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   if (const auto* menu = window_data<MenuPopupData>(hwnd))
-    paint_menu(canvas_of(hdc), *menu);
+    paint_menu(System::current().gdi().canvas(hdc).value_or(gdi::Canvas{}), *menu);
   EndPaint(hwnd, &paint);
   return 0;
 }
@@ -152,7 +154,7 @@ void paint_menu(const gdi::Canvas& canvas, const MenuPopupData& menu) {
 
 void register_menu_classes() {
   WNDCLASS menu_class;
-  menu_class.style = CS_SAVEBITS;
+  menu_class.style = CS_SAVEBITS | CS_DBLCLKS;
   menu_class.lpfnWndProc = menu_popup_procedure;
   menu_class.lpszClassName = kMenuPopupClass;
   RegisterClass(&menu_class);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gdi/painter.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "user/menu_popup.h"
@@ -46,17 +47,28 @@ POINT screen_point_of(const MSG& msg) {
   return point;
 }
 
-// Where the menu opens: below the system-menu box, which sits at the caption's left end, just
-// inside the frame; kept on the screen.
+gdi::FrameGeometry frame_of(HWND hwnd, const RECT& window) {
+  const Rect outer{0, 0, window.right - window.left, window.bottom - window.top};
+  const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  return gdi::frame_geometry(outer, style, true, System::current().metrics());
+}
+
+// The system-menu box of the window, in screen coordinates.
+Rect system_menu_box(HWND hwnd) {
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  return frame_of(hwnd, window).system_menu_box.offset(window.left, window.top);
+}
+
+// Where the menu opens: at the box's left edge, right below the caption, kept on the screen.
 POINT menu_position(HWND hwnd, const MenuLayout& layout) {
   RECT window;
   GetWindowRect(hwnd, &window);
-  const Rect client = client_rect_in_top_level(hwnd);
-  POINT at{window.left + client.left, window.top + client.top};
+  const gdi::FrameGeometry frame = frame_of(hwnd, window);
+  POINT at{window.left + frame.system_menu_box.left, window.top + frame.caption.bottom};
   const ScreenMetrics& screen = System::current().metrics();
-  if (at.y + layout.height > screen.height) {
-    at.y = std::max(0, window.top + client.top - GetSystemMetrics(SM_CYCAPTION) - layout.height);
-  }
+  if (at.y + layout.height > screen.height)
+    at.y = std::max(0, window.top + frame.caption.top - layout.height);
   at.x = std::clamp(at.x, 0, std::max(0, screen.width - layout.width));
   return at;
 }
@@ -97,6 +109,7 @@ class SystemMenuTracker {
     set_window_data(popup_, std::move(data));
     ShowWindow(popup_, SW_SHOW);
     UpdateWindow(popup_);
+    SetCapture(popup_);  // every press, wherever it is, comes to the menu
     return true;
   }
 
@@ -153,8 +166,11 @@ class SystemMenuTracker {
       if (!is_button_press(msg.message))
         return true;
       done_ = true;
-      // A double-click on the system-menu box still closes the window.
-      return !is_double_click(msg.message);
+      // The second click of a double-click on the system-menu box closes the window.
+      const POINT screen = screen_point_of(msg);
+      if (is_double_click(msg.message) && system_menu_box(owner_).contains(screen.x, screen.y))
+        chosen_ = SC_CLOSE;
+      return true;
     }
     if (item >= 0 && !menu_->items[static_cast<std::size_t>(item)].is_separator()) {
       highlight(item);
