@@ -200,6 +200,17 @@ TEST_F(SetupDialog, WithoutAFileTheThreeButtonBoxIsOnAndTheRightButtonGroupOff) 
   click(IDCANCEL);
 }
 
+TEST_F(SetupDialog, FlagsCountAnyNumberButZeroAsOnAndWordsAsOff) {
+  write_ini("[Preferences]\n3DControls=2\nQuickLaunch=yes\n\n[MouseType]\nThreeButtonMouse=no\n");
+  start_shell();
+  ASSERT_TRUE(open_setup());
+  EXPECT_TRUE(checked(IDC_USE_CTL3D));
+  EXPECT_FALSE(checked(IDC_QUICK_LAUNCH));
+  EXPECT_FALSE(checked(IDC_THREE_BUTTON)) << "read from \"Mousetype\", the same section";
+  EXPECT_TRUE(checked(IDC_MAXIMIZE));
+  click(IDCANCEL);
+}
+
 TEST_F(SetupDialog, ClearingTheThreeButtonBoxShowsTheFilesChoiceNotTheLastShown) {
   write_ini("[Mousetype]\nThreeButtonMouse=0\n\n[RightButton]\nMaximize=0\n");
   start_shell();

@@ -50,6 +50,22 @@ TEST_F(AboutBox, EnterEscapeAndAClickOnOkCloseIt) {
   EXPECT_TRUE(session().running());
 }
 
+TEST_F(AboutBox, ADragCannotMoveIt) {
+  start_shell();
+  HWND about = open_about();
+  ASSERT_TRUE(about);
+  RECT before;
+  GetWindowRect(about, &before);
+  session().press_at(about, 60, 4);
+  session().move_at(about, 120, 60);
+  session().release_at(about, 120, 60);
+  RECT after;
+  GetWindowRect(about, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  session().key(VK_ESCAPE);
+}
+
 TEST_F(AboutBox, TheMainWindowTakesNoInputMeanwhile) {
   install_nebbo();
   start_shell();

@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusMessage,
                            return "Status" + std::to_string(info.param.status);
                          });
 
+TEST_F(RecentCommands, TheLoadSkipsEmptyKeysAndStopsBeforeCmd20) {
+  write_ini("[MRUCommands]\nCmd0=\nCmd1=a.exe\ncmd5=b.exe\nCmd19=c.exe\nCmd20=never.exe\n");
+  start_shell();
+  EXPECT_EQ(items(), (Items{"a.exe", "b.exe", "c.exe"}));
+}
+
 TEST_F(RecentCommands, AConfirmedCommandMovesToTheTop) {
   write_ini(mru_file({"a.exe", "b.exe", "c.exe"}));
   install_nebbo();
