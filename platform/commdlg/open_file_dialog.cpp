@@ -17,6 +17,7 @@
 #include "commdlg/directory_listing.h"
 #include "commdlg/file_filter.h"
 #include "commdlg/open_file_choice.h"
+#include "commdlg/read_only_combo_field.h"
 #include "gdi/text.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
@@ -63,6 +64,7 @@ struct OpenFileState {
   std::string initial_name;
   fs::path chosen;
   bool has_choice = false;
+  ReadOnlyComboField file_type_field;
 };
 
 // The dialogs open at present, by window; a dialog's state lives in GetOpenFileName's frame.
@@ -284,6 +286,8 @@ BOOL on_init_dialog(HWND dialog, OpenFileState& state) {
   if (selected >= state.filters.size())
     selected = 0;
   fill_filter_combo(dialog, state, selected);
+  state.file_type_field.attach(GetDlgItem(dialog, kFileTypeCombo),
+                               HINSTANCE(GetWindowWord(dialog, GWW_HINSTANCE)));
   if (has_wildcards(state.initial_name)) {
     state.patterns = state.initial_name;
   } else {
