@@ -113,7 +113,9 @@ class SystemMenuTracker {
     return true;
   }
 
-  bool finished() const { return done_ || !IsWindow(owner_) || !IsWindow(popup_); }
+  bool finished() const {
+    return done_ || !IsWindow(owner_) || !IsWindow(popup_) || menu_->cancelled;
+  }
 
   // The filter: every keyboard and mouse message is the menu's while it is open.
   bool on_message(MSG& msg) {

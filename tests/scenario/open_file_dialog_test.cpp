@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "controls/list_box.h"
+#include "gdi/gdi_state.h"
+#include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
 #include "support/session.h"
 #include "user/services.h"
+#include "user/window_manager.h"
 
 namespace {
 
@@ -385,6 +388,22 @@ TEST_F(OpenFileDialogTest, TheOwnerKeepsGettingMessagesWhileItIsOpen) {
   session.idle();
   EXPECT_EQ(Browse::pings, 1);
   EXPECT_TRUE(IsWindow(dialog));
+}
+
+TEST_F(OpenFileDialogTest, NothingOfTheRunIsLeftAlive) {
+  ASSERT_TRUE(open());
+  enter_name("nosuch");
+  session.key(VK_RETURN);  // the message box
+  session.click_center(GetDlgItem(dialog, kFileTypeCombo));
+  session.key(VK_DOWN);
+  enter_name("readme.txt");
+  ASSERT_EQ(Browse::results, (std::vector<BOOL>{TRUE}));
+  PostMessage(owner, WM_COMMAND, IDCANCEL, 0);
+  session.idle();
+  EXPECT_FALSE(session.running());
+  EXPECT_EQ(session.system().windows().live_windows(), 0u);
+  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
 }
 
 class OpenFileLooks : public OpenFileDialogTest,
