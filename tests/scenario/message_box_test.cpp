@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ struct CloseCase {
   enum class Action { enter, escape, click_first, click_second } action;
   int result;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MessageBoxClosing : public MessageBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,9 @@ struct TypedCase {
   const char* typed;
   const char* chosen;  // relative to the root
 };
+void PrintTo(const TypedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OpenFileTypedNames : public OpenFileDialogTest,
                            public ::testing::WithParamInterface<TypedCase> {};

@@ -2,6 +2,7 @@
 // driven with the keys and the mouse, each choice reaching the window as WM_SYSCOMMAND.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,9 @@ struct KeyCase {
   std::vector<WPARAM> commands;
   bool menu_stays_open;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SystemMenuKeys : public SystemMenuTest, public ::testing::WithParamInterface<KeyCase> {};
 
