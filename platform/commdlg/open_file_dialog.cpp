@@ -65,6 +65,7 @@ struct OpenFileState {
   fs::path chosen;
   bool has_choice = false;
   ReadOnlyComboField file_type_field;
+  LRESULT filter_index = -1;  // the file type in force when the file was chosen
 };
 
 // The dialogs open at present, by window; a dialog's state lives in GetOpenFileName's frame.
@@ -213,6 +214,7 @@ void act_on_typed_name(HWND dialog, OpenFileState& state) {
     case NameAction::Kind::choose:
       state.chosen = action.file;
       state.has_choice = true;
+      state.filter_index = SendDlgItemMessage(dialog, kFileTypeCombo, CB_GETCURSEL, 0, 0);
       EndDialog(dialog, IDOK);
       break;
     case NameAction::Kind::refuse:
@@ -385,6 +387,8 @@ BOOL GetOpenFileName(LPOPENFILENAME request) {
   open_dialogs().last_error = error;
   if (error != 0 || !state.has_choice)
     return FALSE;
+  if (state.filter_index >= 0)
+    request->nFilterIndex = static_cast<DWORD>(state.filter_index + 1);
   // The choice stands even when its directory cannot be entered: the caller has the full path.
   if (!(request->Flags & OFN_NOCHANGEDIR))
     static_cast<void>(enter_directory_of(state.chosen));

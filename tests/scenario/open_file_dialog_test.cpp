@@ -202,6 +202,9 @@ TEST_F(OpenFileDialogTest, AnotherFileTypeRefillsTheList) {
                                                "run.pif", "Setup.EXE", "startme", "startme.exe",
                                                "tool.com"}));
   EXPECT_EQ(field(), "*.*");
+  enter_name("notes.TXT");
+  ASSERT_EQ(Browse::results, (std::vector<BOOL>{TRUE}));
+  EXPECT_EQ(Browse::request.nFilterIndex, 2u);  // the type in force, counted from 1
 }
 
 TEST_F(OpenFileDialogTest, TheFileTypeFieldTakesNoTyping) {
@@ -333,6 +336,18 @@ TEST_F(OpenFileDialogTest, AMissingNameIsRefusedWithAMessageBoxAndTheDialogStays
   EXPECT_TRUE(Browse::results.empty());
   enter_name("game");
   EXPECT_EQ(Browse::results, (std::vector<BOOL>{TRUE}));
+}
+
+TEST_F(OpenFileDialogTest, ANameInAMissingDirectoryIsRefusedAsAPath) {
+  ASSERT_TRUE(open());
+  enter_name("nodir/game.exe");
+  const std::vector<HWND> tops = session.top_levels();
+  ASSERT_EQ(tops.size(), 3u);
+  EXPECT_NE(session.text(session.find_child(tops.back(), "static")).find("Path not found"),
+            std::string::npos);
+  session.key(VK_RETURN);
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_TRUE(Browse::results.empty());
 }
 
 TEST_F(OpenFileDialogTest, CancelReturnsZeroAndLeavesEverythingAsItWas) {
