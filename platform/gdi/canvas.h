@@ -2,7 +2,7 @@
 //
 // A Canvas is what a device context draws through: coordinates are relative to `origin` (a
 // window's client corner in its top-level surface, say) and nothing outside `clip` (surface
-// coordinates) is touched. Every primitive clips; none allocates.
+// coordinates) is touched. Every primitive clips; none allocates but a blit within one surface.
 #pragma once
 
 #include <string_view>

@@ -37,14 +37,8 @@ class HandleTable {
     return 0;
   }
 
-  T* find(std::uint16_t h) {
-    const std::optional<T>* slot = slot_of(h);
-    return slot != nullptr && *slot ? const_cast<T*>(&**slot) : nullptr;
-  }
-  const T* find(std::uint16_t h) const {
-    const std::optional<T>* slot = slot_of(h);
-    return slot != nullptr && *slot ? &**slot : nullptr;
-  }
+  T* find(std::uint16_t h) { return find_in(*this, h); }
+  const T* find(std::uint16_t h) const { return find_in(*this, h); }
 
   bool remove(std::uint16_t h) {
     if (find(h) == nullptr) {
@@ -67,11 +61,13 @@ class HandleTable {
   }
 
  private:
-  const std::optional<T>* slot_of(std::uint16_t h) const {
-    if (h < first_ || h > last_ || static_cast<std::size_t>(h - first_) >= slots_.size()) {
+  template <class Self>
+  static auto find_in(Self& self, std::uint16_t h) -> decltype(&*self.slots_[0]) {
+    if (h < self.first_ || h > self.last_) {
       return nullptr;
     }
-    return &slots_[h - first_];
+    const std::size_t i = h - self.first_;
+    return i < self.slots_.size() && self.slots_[i] ? &*self.slots_[i] : nullptr;
   }
 
   std::uint16_t first_;

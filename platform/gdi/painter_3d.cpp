@@ -63,8 +63,9 @@ Pixel ThreeDPainter::highlight_text() const {
   return kWhite;
 }
 
-void ThreeDPainter::push_button(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                 const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   if (r.empty()) {
     return;
   }
@@ -89,8 +90,9 @@ void ThreeDPainter::push_button(const Canvas& c, const Rect& r, std::string_view
   }
 }
 
-void ThreeDPainter::check_box(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::check_box(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const BoxLayout l = box_layout(r, kBoxSize);
   fill_rect(c, l.box, (s.pressed || s.disabled) ? kLightGrey : kWhite);
   sunken(c, l.box);
@@ -111,8 +113,9 @@ void ThreeDPainter::check_box(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-void ThreeDPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::radio_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                  const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   // Outer ring dark grey above left and white below right; inner ring black and light grey.
   static constexpr const char* kCircle[kRadioSize] = {
       "    dddd    ", "  ddkkkkdd  ", " dkk....kkw ", " dk......lw ",
@@ -131,8 +134,9 @@ void ThreeDPainter::radio_button(const Canvas& c, const Rect& r, std::string_vie
   }
 }
 
-void ThreeDPainter::group_box(const Canvas& c, const Rect& r, std::string_view text,
+void ThreeDPainter::group_box(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const Font& font = dialog_font();
   const int line_y = r.top + font.height() / 2;
   const Rect frame{r.left, line_y, r.right, r.bottom};
@@ -152,12 +156,14 @@ void ThreeDPainter::group_box(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-Rect ThreeDPainter::field_border(const Canvas& c, const Rect& r, const PartState& s) const {
+Rect ThreeDPainter::field_border(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   sunken(c, r);
   return inset(r, 2);
 }
 
-void ThreeDPainter::combo_button(const Canvas& c, const Rect& r, const PartState& s) const {
+void ThreeDPainter::combo_button(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   fill_rect(c, r, kLightGrey);
   int shift = 0;
   if (s.pressed) {
@@ -171,8 +177,9 @@ void ThreeDPainter::combo_button(const Canvas& c, const Rect& r, const PartState
         s.disabled ? kDarkGrey : kBlack);
 }
 
-void ThreeDPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top,
+void ThreeDPainter::vertical_scroll_bar(const Canvas& canvas, const Rect& r, int thumb_top,
                                         int thumb_height, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const int side = std::min(r.width(), r.height() / 2);
   const Rect up{r.left, r.top, r.right, r.top + side};
   const Rect down{r.left, r.bottom - side, r.right, r.bottom};
@@ -192,18 +199,21 @@ void ThreeDPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thum
   }
 }
 
-Rect ThreeDPainter::window_frame(const Canvas& c, const Rect& r, unsigned long style,
+Rect ThreeDPainter::window_frame(const Canvas& canvas, const Rect& r, unsigned long style,
                                  std::string_view title, bool system_menu, const PartState& s,
                                  const ScreenMetrics& metrics) const {
+  const Canvas c = clipped_to(canvas, r);
   return parts::window_frame(c, r, style, title, system_menu, s, metrics, {true});
 }
 
-Rect ThreeDPainter::popup_frame(const Canvas& c, const Rect& r) const {
+Rect ThreeDPainter::popup_frame(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void ThreeDPainter::menu_separator(const Canvas& c, const Rect& r) const {
+void ThreeDPainter::menu_separator(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   const int y = r.top + r.height() / 2 - 1;
   hline(c, r.left, r.right, y, kDarkGrey);
   hline(c, r.left, r.right, y + 1, kWhite);

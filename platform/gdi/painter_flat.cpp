@@ -31,8 +31,9 @@ Pixel FlatPainter::highlight_text() const {
   return kWhite;
 }
 
-void FlatPainter::push_button(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   if (r.empty()) {
     return;
   }
@@ -60,8 +61,9 @@ void FlatPainter::push_button(const Canvas& c, const Rect& r, std::string_view t
   }
 }
 
-void FlatPainter::check_box(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::check_box(const Canvas& canvas, const Rect& r, std::string_view text,
                             const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const BoxLayout l = box_layout(r, kBoxSize);
   fill_rect(c, l.box, kWhite);
   frame_rect(c, l.box, s.disabled ? kDarkGrey : kBlack);
@@ -82,8 +84,9 @@ void FlatPainter::check_box(const Canvas& c, const Rect& r, std::string_view tex
   }
 }
 
-void FlatPainter::radio_button(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::radio_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   static constexpr const char* kCircle[kRadioSize] = {
       "    XXXX    ", "  XX....XX  ", " X........X ", " X........X ",
       "X..........X", "X..........X", "X..........X", "X..........X",
@@ -99,8 +102,9 @@ void FlatPainter::radio_button(const Canvas& c, const Rect& r, std::string_view 
   }
 }
 
-void FlatPainter::group_box(const Canvas& c, const Rect& r, std::string_view text,
+void FlatPainter::group_box(const Canvas& canvas, const Rect& r, std::string_view text,
                             const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const Font& font = dialog_font();
   const int line_y = r.top + font.height() / 2;
   frame_rect(c, {r.left, line_y, r.right, r.bottom}, kBlack);
@@ -113,12 +117,14 @@ void FlatPainter::group_box(const Canvas& c, const Rect& r, std::string_view tex
   }
 }
 
-Rect FlatPainter::field_border(const Canvas& c, const Rect& r, const PartState& s) const {
+Rect FlatPainter::field_border(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void FlatPainter::combo_button(const Canvas& c, const Rect& r, const PartState& s) const {
+void FlatPainter::combo_button(const Canvas& canvas, const Rect& r, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   const Rect face = inset(r, 1);
   fill_rect(c, face, kLightGrey);
@@ -143,8 +149,9 @@ void FlatPainter::combo_button(const Canvas& c, const Rect& r, const PartState& 
   hline(c, cx - half, cx + half + 1, bar_y, mark);
 }
 
-void FlatPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_top,
+void FlatPainter::vertical_scroll_bar(const Canvas& canvas, const Rect& r, int thumb_top,
                                       int thumb_height, const PartState& s) const {
+  const Canvas c = clipped_to(canvas, r);
   const int side = std::min(r.width(), r.height() / 2);
   const Rect up{r.left, r.top, r.right, r.top + side};
   const Rect down{r.left, r.bottom - side, r.right, r.bottom};
@@ -170,18 +177,21 @@ void FlatPainter::vertical_scroll_bar(const Canvas& c, const Rect& r, int thumb_
   }
 }
 
-Rect FlatPainter::window_frame(const Canvas& c, const Rect& r, unsigned long style,
+Rect FlatPainter::window_frame(const Canvas& canvas, const Rect& r, unsigned long style,
                                std::string_view title, bool system_menu, const PartState& s,
                                const ScreenMetrics& metrics) const {
+  const Canvas c = clipped_to(canvas, r);
   return parts::window_frame(c, r, style, title, system_menu, s, metrics, {false});
 }
 
-Rect FlatPainter::popup_frame(const Canvas& c, const Rect& r) const {
+Rect FlatPainter::popup_frame(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   frame_rect(c, r, kBlack);
   return inset(r, 1);
 }
 
-void FlatPainter::menu_separator(const Canvas& c, const Rect& r) const {
+void FlatPainter::menu_separator(const Canvas& canvas, const Rect& r) const {
+  const Canvas c = clipped_to(canvas, r);
   hline(c, r.left, r.right, r.top + r.height() / 2, kBlack);
 }
 

@@ -55,6 +55,12 @@ Rect inset(const Rect& r, int by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
+Canvas clipped_to(const Canvas& c, const Rect& r) {
+  Canvas out = c;
+  out.clip = c.clip.intersect(r.offset(c.origin_x, c.origin_y));
+  return out;
+}
+
 void bevel(const Canvas& c, const Rect& r, Pixel top_left, Pixel bottom_right, int width) {
   for (int i = 0; i < width; ++i) {
     const Rect e = inset(r, i);

@@ -20,6 +20,9 @@ inline constexpr Pixel kScrollTrack = make_pixel(0xE0, 0xE0, 0xE0);
 // the bottom and right.
 void bevel(const Canvas& c, const Rect& r, Pixel top_left, Pixel bottom_right, int width = 1);
 Rect inset(const Rect& r, int by);
+// The same canvas, its clip narrowed to r (canvas coordinates): a part never draws outside its
+// rectangle.
+Canvas clipped_to(const Canvas& c, const Rect& r);
 // A frame with its four corner pixels left out, as the classic push button's border.
 void rounded_frame(const Canvas& c, const Rect& r, Pixel color);
 

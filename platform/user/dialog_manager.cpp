@@ -52,10 +52,12 @@ LRESULT call_dialog_procedure(Window& dialog, UINT message, WPARAM wParam, LPARA
   return System::current().procedures().call(procedure, dialog.handle, message, wParam, lParam);
 }
 
+// The text is selected in the window that took the focus: a combo box passes it to its field.
 void focus_control(HWND control) {
   SetFocus(control);
-  if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-    SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  HWND focused = GetFocus();
+  if (focused && SendMessage(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessage(focused, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   }
 }
 

@@ -58,6 +58,7 @@ void paint_tree(HWND hwnd, bool parent_repainted) {
 void invalidate_window(Window& w, bool erase) {
   w.needs_paint = true;
   w.needs_erase = w.needs_erase || erase;
+  if (Window* top = top_of(w)) top->tree_dirty = true;
 }
 
 gdi::Canvas window_canvas(Window& w, bool client_only) {
@@ -75,6 +76,7 @@ void paint_top_level(Window& top) {
     return;
   if (top.frame_dirty)
     paint_frame(top);
+  top.tree_dirty = false;
   paint_tree(top.handle, false);
   if (Window* t = window(top.handle); t && t->present_pending) {
     t->present_pending = false;
@@ -82,25 +84,10 @@ void paint_top_level(Window& top) {
   }
 }
 
-namespace {
-
-bool tree_needs_paint(const Window& w) {
-  if (w.needs_paint)
-    return true;
-  for (HWND c : w.children) {
-    const Window* child = window(c);
-    if (child && child->visible() && tree_needs_paint(*child))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool paint_pending() {
   for (HWND h : windows().top_levels()) {
     Window* t = window(h);
-    if (t && t->visible() && (t->frame_dirty || t->present_pending || tree_needs_paint(*t)))
+    if (t && t->visible() && (t->frame_dirty || t->present_pending || t->tree_dirty))
       return true;
   }
   return false;

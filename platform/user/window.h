@@ -45,6 +45,7 @@ struct Window {
   // Top-level windows only.
   Surface surface;
   bool frame_dirty = true;
+  bool tree_dirty = false;  // some window of this top-level one needs painting
   bool present_pending = false;
   bool on_display = false;
   HWND last_focus;

@@ -19,10 +19,6 @@ void destroy_window_menus(HWND hwnd);
 
 namespace {
 
-std::string class_name_of(LPCSTR name) {
-  return name ? std::string(name) : std::string();
-}
-
 Rect initial_rect(const CREATESTRUCT& cs, bool child) {
   int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
   if (!child) {

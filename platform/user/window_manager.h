@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ class WindowManager {
   std::vector<HINSTANCE> three_d_programs;
 
   std::unique_ptr<MessagePortLink> port;
+
+  // A test's trace of every message sent to a window procedure, for debugging; off when empty.
+  std::function<void(HWND, UINT, WPARAM, LPARAM)> trace;
 
  private:
   std::map<WORD, std::unique_ptr<Window>> windows_;

@@ -365,6 +365,17 @@ TEST_F(ComboTest, ASubclassedFieldStillTypesEditsPastesAndWorksTheList) {
   FreeProcInstance(subclass);
 }
 
+TEST_F(ComboTest, TabbingInSelectsTheFieldsText) {
+  SetWindowText(combo, "game.exe");
+  SetFocus(item(kEdit));
+  session.idle();
+  session.key(VK_TAB);
+  EXPECT_EQ(session.focus(), field);
+  EXPECT_EQ(field_selection(), (std::pair{0, 8}));
+  session.type("x");
+  EXPECT_EQ(text_of(combo), "x");
+}
+
 TEST_F(ComboTest, LimitTextBindsTheField) {
   SendMessage(combo, CB_LIMITTEXT, 3, 0);
   SetFocus(combo);

@@ -58,8 +58,6 @@ const win16::ModuleDefinition kModule{"PROBE", "Probe module", kDialogs, {}, {}}
 
 struct DialogRun {
   static inline std::vector<std::string> commands;
-  static inline int nested_depth = 0;
-  static inline int max_depth = 0;
 };
 
 BOOL CALLBACK probe_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -106,8 +104,7 @@ TEST_F(DialogManagerTest, EnterAndEscapeBecomeCommandsAndEscapeEnds) {
   session.key(VK_ESCAPE);
   EXPECT_FALSE(session.running());
   EXPECT_EQ(result, 7);
-  EXPECT_EQ(session.system().windows().live_windows(), 0u);
-  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.live_objects(), Session::LiveObjects{});
 }
 
 TEST_F(DialogManagerTest, TabVisitsTabStopsOnlyAndArrowsStayInTheGroup) {

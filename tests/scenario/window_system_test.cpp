@@ -30,10 +30,14 @@ constexpr UINT kPing = WM_USER + 77;
 
 BOOL CALLBACK nesting_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   char title[32] = "";
-  if (message == kPing || message == WM_COMMAND) GetWindowText(hwnd, title, sizeof title);
+  if (message == kPing || message == WM_COMMAND)
+    GetWindowText(hwnd, title, sizeof title);
   switch (message) {
-    case WM_INITDIALOG: return TRUE;
-    case kPing: received.push_back(title); return TRUE;
+    case WM_INITDIALOG:
+      return TRUE;
+    case kPing:
+      received.push_back(title);
+      return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) {
         std::string t = title;
@@ -44,9 +48,11 @@ BOOL CALLBACK nesting_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
           FreeProcInstance(p);
         }
       }
-      if (wParam == IDCANCEL) EndDialog(hwnd, 0);
+      if (wParam == IDCANCEL)
+        EndDialog(hwnd, 0);
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -75,7 +81,8 @@ TEST_F(WindowSystemTest, ThreeNestedDialogsAllKeepGettingMessages) {
   EXPECT_TRUE(IsWindowEnabled(three));
   EXPECT_EQ(session.display().find(three.value)->modal_for, two.value);
 
-  for (HWND h : {one, two, three}) PostMessage(h, kPing, 0, 0);
+  for (HWND h : {one, two, three})
+    PostMessage(h, kPing, 0, 0);
   session.idle();
   EXPECT_EQ(received, (std::vector<std::string>{"Level 1", "Level 2", "Level 3"}));
 
@@ -92,8 +99,7 @@ TEST_F(WindowSystemTest, ThreeNestedDialogsAllKeepGettingMessages) {
   EXPECT_TRUE(IsWindowEnabled(one));
   session.key(VK_ESCAPE);
   EXPECT_FALSE(session.running());
-  EXPECT_EQ(session.system().windows().live_windows(), 0u);
-  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.live_objects(), Session::LiveObjects{});
 }
 
 TEST_F(WindowSystemTest, QuitRequestClosesInnermostFirstAndEndsEveryLoop) {
@@ -142,7 +148,8 @@ TEST_F(WindowSystemTest, FrameGeometryMatchesTheMetrics) {
   GetWindowRect(two, &window);
   origin = {0, 0};
   ClientToScreen(two, &origin);
-  EXPECT_EQ(origin.x - window.left, GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME));
+  EXPECT_EQ(origin.x - window.left,
+            GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME));
   // An owned dialog sits at its template position within the owner's client area.
   POINT owner_origin{0, 0};
   ClientToScreen(one, &owner_origin);
@@ -153,6 +160,87 @@ TEST_F(WindowSystemTest, FrameGeometryMatchesTheMetrics) {
   session.save_png(one, "nesting-level1.png");
   session.key(VK_ESCAPE);
   session.key(VK_ESCAPE);
+}
+
+}  // namespace
+
+namespace {
+
+// A control that paints a 4 x 3 bitmap at (2, 1) of its client area, made afresh at every paint.
+int paints = 0;
+LRESULT CALLBACK picture_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT)
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  ++paints;
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT all{0, 0, 20, 10};
+  FillRect(hdc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  HDC memory = CreateCompatibleDC(HDC());
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, 4, 3);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x)
+      SetPixel(memory, x, y, RGB(10 * x, 20 * y, 200));
+  }
+  BitBlt(hdc, 2, 1, 4, 3, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+const win16::DialogItemTemplate kPictureItems[] = {
+    {"picture", 50, "", 4, 4, 40, 20, WS_CHILD | WS_VISIBLE},
+};
+const win16::DialogTemplate kPictureDialogs[] = {
+    {400, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT, 0, 0, 80, 40, "Picture", "MS Sans Serif",
+     8, kPictureItems},
+};
+const win16::ModuleDefinition kPictureModule{"PICTURE", "", kPictureDialogs, {}, {}};
+
+BOOL CALLBACK plain_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && wParam == IDCANCEL)
+    EndDialog(hwnd, 0);
+  return message == WM_INITDIALOG;
+}
+
+TEST(Painting, BitmapLandsWhereBlittedAndEveryPaintReleasesWhatItMade) {
+  Session session;
+  WNDCLASS wc;
+  wc.lpfnWndProc = picture_procedure;
+  wc.lpszClassName = "picture";
+  RegisterClass(&wc);
+  HINSTANCE instance = session.register_module(kPictureModule);
+  session.run([instance] {
+    FARPROC p = MakeProcInstance(plain_dialog, instance);
+    DialogBox(instance, MAKEINTRESOURCE(400), HWND(), p);
+    FreeProcInstance(p);
+  });
+  HWND dialog = session.find_window("Picture");
+  HWND picture = GetDlgItem(dialog, 50);
+  ASSERT_TRUE(picture);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(session.pixel(picture, 2 + x, 1 + y), (10u * x) << 16 | (20u * y) << 8 | 200u)
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(session.pixel(picture, 1, 1), 0xFFFFFFu);
+  EXPECT_EQ(session.pixel(picture, 6, 1), 0xFFFFFFu);
+
+  const int before = paints;
+  for (int i = 0; i < 1000; ++i) {
+    InvalidateRect(picture, nullptr, TRUE);
+    session.idle();
+  }
+  EXPECT_EQ(paints - before, 1000);
+  auto live = session.live_objects();
+  EXPECT_EQ(live.device_contexts, 0);
+  EXPECT_EQ(live.bitmaps, 0);
+  session.key(VK_ESCAPE);
+  EXPECT_EQ(session.live_objects(), Session::LiveObjects{});
 }
 
 }  // namespace

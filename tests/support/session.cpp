@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "gdi/gdi_state.h"
 #include "gdi/png_writer.h"
 #include "kernel/module_table.h"
+#include "kernel/procedure_table.h"
 #include "user/geometry.h"
 #include "user/window_manager.h"
 
@@ -404,6 +407,29 @@ bool Session::save_png(HWND top, const std::string& name) {
   std::error_code ignored;
   fs::create_directories(dir, ignored);
   return platform::gdi::write_png(pixels(top), (dir / name).string());
+}
+
+Session::LiveObjects Session::live_objects() const {
+  LiveObjects live;
+  live.windows = system_->windows().live_windows();
+  live.procedure_instances = system_->procedures().live_instances();
+  auto gdi = system_->gdi().live_counts();
+  live.device_contexts = gdi.dcs;
+  live.bitmaps = gdi.bitmaps;
+  live.brushes = gdi.brushes;
+  live.icons = gdi.icons;
+  return live;
+}
+
+void Session::trace_messages(bool on) {
+  if (!on) {
+    system_->windows().trace = nullptr;
+    return;
+  }
+  system_->windows().trace = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::fprintf(stderr, "trace: %s#%u msg 0x%04x w 0x%04x l 0x%lx\n", class_name(hwnd).c_str(),
+                 hwnd.value, message, wParam, static_cast<unsigned long>(lParam));
+  };
 }
 
 std::string Session::read_config(const std::string& name) const {

@@ -87,6 +87,21 @@ class Session {
   bool save_png(HWND top, const std::string& name);  // under build/screenshots/
   int beeps() const { return display_->beeps(); }
 
+  // What the program made and has not freed: windows, procedure instances, GDI objects and
+  // device contexts. All zero after a program that cleaned up.
+  struct LiveObjects {
+    std::size_t windows = 0;
+    std::size_t procedure_instances = 0;
+    int device_contexts = 0;
+    int bitmaps = 0;
+    int brushes = 0;
+    int icons = 0;
+    friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
+  };
+  LiveObjects live_objects() const;
+  // Prints every message sent to a window procedure to standard error.
+  void trace_messages(bool on);
+
   // ---- the session's own settings directory
   const std::string& config_dir() const { return config_dir_; }
   const std::string& runtime_dir() const { return runtime_dir_; }

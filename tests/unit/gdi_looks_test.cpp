@@ -155,3 +155,45 @@ TEST(GdiLooks, ActiveCaptionIsNavyAndInactiveIsWhite) {
 
 }  // namespace
 }  // namespace platform::gdi
+
+namespace platform::gdi {
+namespace {
+
+// Controls can be made any size, none at all included: every part copes and stays inside.
+TEST(GdiLooks, PartsOfDegenerateSizesDrawOnlyInsideTheSurface) {
+  GdiState gdi;
+  const Rect sizes[] = {{0, 0, 0, 0}, {3, 3, 4, 4},  {5, 5, 2, 2}, {-50, -50, 3, 3},
+                        {1, 1, 7, 3}, {2, 2, 40, 5}, {6, 1, 9, 40}};
+  for (Look look : {Look::flat, Look::three_d}) {
+    const Painter& p = painter(look);
+    for (const Rect& r : sizes) {
+      Surface s(10, 10, 0xFF010203u);
+      const Canvas c = Canvas::whole(s);
+      const PartState states[] = {{},
+                                  {.pressed = true, .focused = true, .checked = true},
+                                  {.disabled = true, .is_default = true}};
+      for (const PartState& st : states) {
+        p.push_button(c, r, "&Launch", st);
+        p.check_box(c, r, "Quick", st);
+        p.radio_button(c, r, "Max", st);
+        p.group_box(c, r, "Mouse", st);
+        p.field_border(c, r, st);
+        p.combo_button(c, r, st);
+        p.vertical_scroll_bar(c, r, 5, 100, st);
+        p.window_frame(c, r, WS_CAPTION | DS_MODALFRAME, "Title", true, st, ScreenMetrics{});
+        p.popup_frame(c, r);
+        p.menu_separator(c, r);
+      }
+      for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+          if (!r.contains(x, y)) {
+            EXPECT_EQ(s.at(x, y), 0xFF010203u) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::gdi

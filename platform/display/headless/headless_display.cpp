@@ -3,6 +3,10 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gdi/png_writer.h"
 
 namespace platform {
 
@@ -59,9 +63,16 @@ void HeadlessDisplay::activate(DisplayWindowId id) {
 }
 
 void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect&) {
-  if (auto it = windows_.find(id); it != windows_.end()) {
-    it->second.pixels = pixels;
-    ++it->second.presents;
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.pixels = pixels;
+  ++it->second.presents;
+  // For looking at a headless run: every frame of every window saved as a PNG.
+  if (const char* dir = std::getenv("HEADLESS_FRAMES_DIR"); dir != nullptr && *dir != '\0') {
+    char name[64];
+    std::snprintf(name, sizeof name, "/window%u-frame%04d.png", static_cast<unsigned>(id),
+                  it->second.presents);
+    gdi::write_png(pixels, std::string(dir) + name);
   }
 }
 

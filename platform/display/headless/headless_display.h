@@ -3,6 +3,7 @@
 // Tests drive it: they queue input events, and when the window system has nothing left to do and
 // would sleep, wait() hands control to the test's idle hook (the test thread, in turn), which
 // looks at the windows and queues more input. Without a hook it sleeps on its watched descriptors.
+// With HEADLESS_FRAMES_DIR set in the environment, every frame presented is saved there as a PNG.
 #pragma once
 
 #include <deque>

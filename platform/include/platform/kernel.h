@@ -5,34 +5,49 @@
 
 // ---- Settings files ("private profiles") -------------------------------------------------------
 //
-// A bare file name names a file in the Windows directory ($XDG_CONFIG_HOME, else ~/.config),
-// found there without regard to case; a new file is created with its name in lower case. A name
-// with a directory part is used as it stands. Sections and keys match without regard to ASCII
-// case; the first of duplicate sections or keys wins.
+// A bare file name names a file in the Windows directory ($XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config; created when missing), never the current directory, and is matched there
+// without regard to case, so "nebbo.ini" and "NEBBO.INI" reach one file; a new file is created
+// with its name in lower case. A name with a directory part is used as it stands.
+//
+// The file is lines of "[section]" headers and "key=value" entries. Sections and keys match
+// without regard to ASCII case; the first of duplicate sections or keys wins; entries before the
+// first header belong to no section; ';' starts a comment only as the first non-blank character
+// of a line; lines of any other form are kept and ignored. Names and values are read with the
+// blanks around them trimmed, and a value loses one matching pair of surrounding quotes (" or ').
 
-// The leading decimal number of the value (leading blanks, one sign), cut to 16 bits; 0 for a
-// value that does not start with a number; `defaultValue` when the key or the file is absent.
+// The leading decimal number of the value (blanks before it and one sign allowed), kept to its
+// low 16 bits, so that -1 reads as 65535; 0 for a value that does not start with a number;
+// `defaultValue`, likewise kept to 16 bits, when the file, the section or the key is absent.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 
-// Copies the value (or `defaultValue` when the key is absent) into `buffer`, cut to size - 1
-// bytes, never inside a UTF-8 sequence, and terminated. Returns the bytes copied.
+// Copies the value, or `defaultValue` (null counts as "") when the file, the section or the key is
+// absent, into `buffer`, cut to size - 1 bytes, never inside a UTF-8 sequence, and terminated.
+// Returns the bytes copied, without the terminator: 0 and an empty buffer for a key whose value
+// is empty. Writes nothing and returns 0 when `buffer` is null or `size` is 0 or less.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR fileName);
 
-// Creates file, section and key as needed and changes nothing else in the file. Non-zero on
-// success; 0 when the text would break the file or the file cannot be written.
+// Gives `key` in `section` the text `value`, creating the file, the section (at the end of the
+// file) and the key (after the last entry of its section) as needed; every other byte of the file
+// stays as it was, and the file's own line ending (LF or CRLF) is kept. A value with blanks at
+// either end, or wrapped in a matching pair of quotes, is stored inside double quotes, so every
+// value reads back exactly. The file is replaced in one atomic step under an advisory lock, so
+// readers and other writers, in any process, see the old file or the new one; a symbolic link is
+// followed and its target replaced, keeping its mode.
+// Returns non-zero on success. Returns 0, and leaves the file as it was, when an argument is null,
+// when the text would break the file (CR, LF or NUL anywhere; an empty section or key; ']' in the
+// section; '=' in the key or '[' or ';' at its start), or when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-// ---- Starting programs
-// ----------------------------------------------------------------------------
+// ---- Starting programs ----------------------------------------------------------------------------
 
 // Starts the program named by `commandLine` up to its first blank, found through PATH only, with
 // everything after that blank, untouched, as its single argument. 33 when it started; 2 not
 // found, 5 not permitted, 8 out of memory, 11 not an executable, 0 otherwise.
 UINT WinExec(LPCSTR commandLine, UINT show);
 
-// ---- Procedure instances
-// --------------------------------------------------------------------------
+// ---- Procedure instances --------------------------------------------------------------------------
 
 // A procedure instance stands for a callback in the platform's procedure table; it is what
 // GWL_WNDPROC holds and what DialogBox and CallWindowProc take. Null when none can be made.
@@ -40,8 +55,7 @@ FARPROC MakeProcInstance(WindowProcedure procedure, HINSTANCE instance);
 FARPROC MakeProcInstance(DialogProcedure procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
 
-// ---- Show commands
-// --------------------------------------------------------------------------------
+// ---- Show commands --------------------------------------------------------------------------------
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1

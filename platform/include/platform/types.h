@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 using BOOL = int;
 using BYTE = std::uint8_t;
@@ -56,11 +57,10 @@ struct Handle {
   template <class OtherTag>
   constexpr explicit Handle(Handle<OtherTag, Value> other) : value(other.value) {}
   // Bitmaps, brushes, pens and fonts pass as HGDIOBJ to the generic GDI calls.
-  template <class T = Tag>
-  requires kIsGdiObjectTag<T>
-  constexpr operator Handle<struct HgdiobjTag, Value>() const {  // NOLINT: implicit on purpose
-    return Handle<struct HgdiobjTag, Value>(value);
-  }
+  template <class OtherTag>
+    requires(std::is_same_v<Tag, struct HgdiobjTag> && kIsGdiObjectTag<OtherTag>)
+  constexpr Handle(Handle<OtherTag, Value> other)  // NOLINT: implicit on purpose
+      : value(other.value) {}
   friend constexpr bool operator==(Handle, Handle) = default;
   friend constexpr bool operator==(Handle h, std::nullptr_t) { return h.value == 0; }
 };

@@ -1,0 +1,209 @@
+#include "kernel/profile_document.h"
+
+#include <utility>
+
+#include "kernel/profile_line.h"
+
+namespace win16::profile {
+
+namespace {
+
+bool has_line_breaking_byte(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool needs_quotes(std::string_view value) {
+  if (value.empty()) {
+    return false;
+  }
+  return is_blank(value.front()) || is_blank(value.back()) || unquote(value).size() != value.size();
+}
+
+std::string stored_text(std::string_view value) {
+  if (!needs_quotes(value)) {
+    return std::string(value);
+  }
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted += '"';
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
+  Line line{begin};
+  std::size_t newline = bytes_.find('\n', begin);
+  if (newline == std::string::npos) {
+    line.length = bytes_.size() - begin;
+    return line;
+  }
+  line.endingLength = (newline > begin && bytes_[newline - 1] == '\r') ? 2 : 1;
+  line.length = newline + 1 - begin - line.endingLength;
+  return line;
+}
+
+ProfileDocument::Line ProfileDocument::last_line() const {
+  std::size_t searchEnd = bytes_.back() == '\n' ? bytes_.size() - 1 : bytes_.size();
+  std::size_t newline = searchEnd == 0 ? std::string::npos : bytes_.rfind('\n', searchEnd - 1);
+  return line_at(newline == std::string::npos ? 0 : newline + 1);
+}
+
+template <class Visit>
+void ProfileDocument::for_each_line(Visit visit) const {
+  for (std::size_t begin = 0; begin < bytes_.size();) {
+    Line line = line_at(begin);
+    if (!visit(line, parse_line(content(line)))) {
+      return;
+    }
+    begin = line.end();
+  }
+}
+
+std::string_view ProfileDocument::content(const Line& line) const {
+  return std::string_view(bytes_).substr(line.begin, line.length);
+}
+
+std::string_view ProfileDocument::line_ending() const {
+  std::size_t newline = bytes_.find('\n');
+  return (newline != std::string::npos && newline > 0 && bytes_[newline - 1] == '\r') ? "\r\n"
+                                                                                      : "\n";
+}
+
+ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
+                                                   std::string_view key) const {
+  Placement placement;
+  for_each_line([&](const Line& line, const ParsedLine& parsed) {
+    if (parsed.kind == LineKind::section) {
+      if (placement.section) {
+        return false;
+      }
+      if (equal_ignoring_case(parsed.name, section)) {
+        placement.section = line;
+      }
+    } else if (placement.section && parsed.kind == LineKind::entry) {
+      placement.lastEntry = line;
+      if (!placement.entry && equal_ignoring_case(parsed.name, key)) {
+        placement.entry = line;
+      }
+    }
+    return true;
+  });
+  return placement;
+}
+
+std::optional<std::string_view> ProfileDocument::find(std::string_view section,
+                                                      std::string_view key) const {
+  section = trim(section);
+  key = trim(key);
+  if (section.empty() || key.empty()) {
+    return std::nullopt;  // names a write can never give
+  }
+  bool inSection = false;
+  std::optional<std::string_view> found;
+  for_each_line([&](const Line&, const ParsedLine& parsed) {
+    if (parsed.kind == LineKind::section) {
+      if (inSection) {
+        return false;
+      }
+      inSection = equal_ignoring_case(parsed.name, section);
+    } else if (inSection && parsed.kind == LineKind::entry &&
+               equal_ignoring_case(parsed.name, key)) {
+      found = parsed.value;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+bool ProfileDocument::accepts(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  if (has_line_breaking_byte(section) || has_line_breaking_byte(key) ||
+      has_line_breaking_byte(value)) {
+    return false;
+  }
+  section = trim(section);
+  key = trim(key);
+  if (section.empty() || section.find(']') != std::string_view::npos) {
+    return false;
+  }
+  return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' &&
+         key.front() != ';';
+}
+
+bool ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  if (!accepts(section, key, value)) {
+    return false;
+  }
+  section = trim(section);
+  key = trim(key);
+  std::string stored = stored_text(value);
+  Placement placement = locate(section, key);
+  if (placement.entry) {
+    replace_value(*placement.entry, stored);
+  } else if (placement.section) {
+    std::string entryText = std::string(key) + "=" + stored;
+    insert_after(placement.lastEntry.value_or(*placement.section), entryText);
+  } else {
+    append_section(section, std::string(key) + "=" + stored);
+  }
+  return true;
+}
+
+void ProfileDocument::replace_value(const Line& line, std::string_view stored) {
+  std::size_t valueStart = parse_line(content(line)).valueStart;
+  bytes_.replace(line.begin + valueStart, line.length - valueStart, stored);
+}
+
+void ProfileDocument::insert_after(const Line& line, std::string_view text) {
+  std::string_view ending = line_ending();
+  std::string inserted;
+  if (line.endingLength == 0) {
+    inserted += ending;  // the last line had no newline; the new line needs one before it
+  }
+  inserted += text;
+  inserted += ending;
+  bytes_.insert(line.end(), inserted);
+}
+
+void ProfileDocument::append_section(std::string_view section, std::string_view entryText) {
+  std::string_view ending = line_ending();
+  std::string appended;
+  if (!bytes_.empty()) {
+    Line last = last_line();
+    if (last.endingLength == 0) {
+      appended += ending;
+    }
+    if (parse_line(content(last)).kind != LineKind::blank) {
+      appended += ending;  // a blank line between sections
+    }
+  }
+  appended += "[";
+  appended += section;
+  appended += "]";
+  appended += ending;
+  appended += entryText;
+  appended += ending;
+  bytes_ += appended;
+}
+
+std::vector<ProfileDocument::Entry> ProfileDocument::entries() const {
+  std::vector<Entry> result;
+  std::optional<std::string_view> section;
+  for_each_line([&](const Line&, const ParsedLine& parsed) {
+    if (parsed.kind == LineKind::section) {
+      section = parsed.name;
+    } else if (parsed.kind == LineKind::entry) {
+      result.push_back({section, parsed.name, parsed.value});
+    }
+    return true;
+  });
+  return result;
+}
+
+}  // namespace win16::profile

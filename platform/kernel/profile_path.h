@@ -1,0 +1,26 @@
+// Where a settings file lives: the Windows directory and the file a profile name stands for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win16::profile {
+
+// $XDG_CONFIG_HOME when it is an absolute path, otherwise ~/.config; created (mode 0700, parents
+// included) when missing. Nothing when it cannot be found or made.
+std::optional<std::string> windows_directory();
+
+// The path a profile file name stands for. A name with a '/' is used as it stands. A bare name
+// names a file in the Windows directory, matched without regard to case against the files there:
+// the lower-case spelling when that exists, otherwise the first match in byte order, so every
+// spelling of a name reaches the same file. When none exists, the path of the lower-case name,
+// which is how a new file is created. Nothing for an empty name, "." or "..".
+std::optional<std::string> profile_path(std::string_view fileName);
+
+// Follows symbolic links at the end of `path` (not in its directories, which rename looks through
+// anyway) to the file that a write must replace; a dangling link gives the path it points at.
+// Nothing when the chain is too long or cannot be read.
+std::optional<std::string> final_target(std::string path);
+
+}  // namespace win16::profile
