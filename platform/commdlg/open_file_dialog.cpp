@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -376,8 +377,10 @@ BOOL GetOpenFileName(LPOPENFILENAME request) {
   OpenFileState state;
   state.request = request;
   state.filters = parse_filter_list(request->lpstrFilter);
+  // The initial name is read no further than the buffer reaches, terminated or not.
+  const std::string initial(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile));
   const InitialPlace place =
-      initial_place(request->lpstrFile, request->lpstrInitialDir, current_directory());
+      initial_place(initial.c_str(), request->lpstrInitialDir, current_directory());
   state.directory = place.directory;
   state.initial_name = place.name;
 

@@ -401,6 +401,19 @@ TEST_F(OpenFileDialogTest, OpensWhereTheInitialNamePoints) {
   EXPECT_EQ(std::string(Browse::file), (root / "sub" / "inner.exe").string());
 }
 
+TEST_F(OpenFileDialogTest, AnUnterminatedInitialNameIsReadOnlyAsFarAsTheBuffer) {
+  fs::current_path(root);
+  Browse::prepare("");
+  std::memset(Browse::file, 'a', sizeof Browse::file - 1);
+  Browse::request.nMaxFile = 8;  // no terminator within it
+  PostMessage(owner, kBrowse, 0, 0);
+  session.idle();
+  dialog = session.find_window("Browse");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(field(), "aaaaaaaa");
+  session.key(VK_ESCAPE);
+}
+
 TEST_F(OpenFileDialogTest, TheOwnerKeepsGettingMessagesWhileItIsOpen) {
   ASSERT_TRUE(open());
   PostMessage(owner, kPing, 0, 0);
