@@ -393,6 +393,20 @@ TEST_F(OpenFileDialogTest, TheFileTitleIsCutToItsBufferAndNoChangeDirIsHonoured)
   EXPECT_EQ(fs::current_path(), before);
 }
 
+TEST_F(OpenFileDialogTest, TheFileTitleIsNeverCutInsideACharacter) {
+  touch(root / "\xC3\xA9t\xC3\xA9.exe");  // "été.exe"
+  Browse::prepare(root.string());
+  Browse::request.nMaxFileTitle = 5;  // room for 4 bytes: "ét" and half of the next "é"
+  PostMessage(owner, kBrowse, 0, 0);
+  session.idle();
+  dialog = session.find_window("Browse");
+  ASSERT_TRUE(dialog);
+  enter_name("\xC3\xA9t\xC3\xA9");
+  ASSERT_EQ(Browse::results, (std::vector<BOOL>{TRUE}));
+  EXPECT_EQ(std::string(Browse::file), (root / "\xC3\xA9t\xC3\xA9.exe").string());
+  EXPECT_STREQ(Browse::title, "\xC3\xA9t");
+}
+
 TEST_F(OpenFileDialogTest, OpensWhereTheInitialNamePoints) {
   ASSERT_TRUE(open((root / "sub" / "inner.exe").string()));
   EXPECT_EQ(field(), "inner.exe");
