@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "commdlg/directory_listing.h"
 #include "commdlg/file_filter.h"
 #include "commdlg/open_file_choice.h"
+#include "commdlg/read_only_combo_field.h"
 #include "gdi/text.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
@@ -63,6 +65,8 @@ struct OpenFileState {
   std::string initial_name;
   fs::path chosen;
   bool has_choice = false;
+  ReadOnlyComboField file_type_field;
+  LRESULT filter_index = -1;  // the file type in force when the file was chosen
 };
 
 // The dialogs open at present, by window; a dialog's state lives in GetOpenFileName's frame.
@@ -211,6 +215,7 @@ void act_on_typed_name(HWND dialog, OpenFileState& state) {
     case NameAction::Kind::choose:
       state.chosen = action.file;
       state.has_choice = true;
+      state.filter_index = SendDlgItemMessage(dialog, kFileTypeCombo, CB_GETCURSEL, 0, 0);
       EndDialog(dialog, IDOK);
       break;
     case NameAction::Kind::refuse:
@@ -284,6 +289,8 @@ BOOL on_init_dialog(HWND dialog, OpenFileState& state) {
   if (selected >= state.filters.size())
     selected = 0;
   fill_filter_combo(dialog, state, selected);
+  state.file_type_field.attach(GetDlgItem(dialog, kFileTypeCombo),
+                               HINSTANCE(GetWindowWord(dialog, GWW_HINSTANCE)));
   if (has_wildcards(state.initial_name)) {
     state.patterns = state.initial_name;
   } else {
@@ -370,8 +377,10 @@ BOOL GetOpenFileName(LPOPENFILENAME request) {
   OpenFileState state;
   state.request = request;
   state.filters = parse_filter_list(request->lpstrFilter);
+  // The initial name is read no further than the buffer reaches, terminated or not.
+  const std::string initial(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile));
   const InitialPlace place =
-      initial_place(request->lpstrFile, request->lpstrInitialDir, current_directory());
+      initial_place(initial.c_str(), request->lpstrInitialDir, current_directory());
   state.directory = place.directory;
   state.initial_name = place.name;
 
@@ -381,6 +390,8 @@ BOOL GetOpenFileName(LPOPENFILENAME request) {
   open_dialogs().last_error = error;
   if (error != 0 || !state.has_choice)
     return FALSE;
+  if (state.filter_index >= 0)
+    request->nFilterIndex = static_cast<DWORD>(state.filter_index + 1);
   // The choice stands even when its directory cannot be entered: the caller has the full path.
   if (!(request->Flags & OFN_NOCHANGEDIR))
     static_cast<void>(enter_directory_of(state.chosen));

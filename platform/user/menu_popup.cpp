@@ -92,6 +92,12 @@ LRESULT CALLBACK menu_popup_procedure(HWND hwnd, UINT message, WPARAM wParam, LP
       return on_paint(hwnd);
     case WM_ERASEBKGND:
       return 1;
+    case WM_CANCELMODE:
+      if (auto* menu = window_data<MenuPopupData>(hwnd)) {
+        menu->cancelled = true;
+        PostMessage(hwnd, WM_NULL, 0, 0);  // so the tracking loop looks again
+      }
+      return DefWindowProc(hwnd, message, wParam, lParam);
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }

@@ -30,6 +30,7 @@ struct MenuPopupData : WindowData {
   MenuLayout layout;
   Look look = Look::flat;
   int highlighted = -1;
+  bool cancelled = false;  // the window system cancelled the menu (the program lost the focus)
 };
 
 void paint_menu(const gdi::Canvas& canvas, const MenuPopupData& menu);

@@ -19,31 +19,22 @@ bool is_keyboard_message(UINT message) {
   return message >= WM_KEYDOWN && message <= WM_SYSCHAR;
 }
 
-bool is_client_mouse_message(UINT message) {
-  return message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL;
-}
-
-bool is_non_client_mouse_message(UINT message) {
-  return message >= WM_NCLBUTTONDOWN && message <= WM_NCLBUTTONDBLCLK;
+// Mouse messages with client coordinates; the wheel (screen coordinates) is only swallowed.
+bool is_mouse_message(UINT message) {
+  return message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP;
 }
 
 bool is_button_press(UINT message) {
-  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
-         message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK;
-}
-
-bool is_double_click(UINT message) {
-  return message == WM_LBUTTONDBLCLK || message == WM_NCLBUTTONDBLCLK;
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
 }
 
 bool is_button_release(UINT message) {
-  return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_NCLBUTTONUP;
+  return message == WM_LBUTTONUP || message == WM_RBUTTONUP;
 }
 
 POINT screen_point_of(const MSG& msg) {
   POINT point{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-  if (is_client_mouse_message(msg.message))
-    ClientToScreen(msg.hwnd, &point);
+  ClientToScreen(msg.hwnd, &point);
   return point;
 }
 
@@ -81,6 +72,8 @@ class SystemMenuTracker {
     if (!open_popup())
       return;
     run_modal_loop([this] { return finished(); }, [this](MSG& msg) { return on_message(msg); });
+    if (GetCapture() == popup_)
+      ReleaseCapture();
     if (IsWindow(popup_))
       DestroyWindow(popup_);
     if (chosen_ != 0 && IsWindow(owner_)) {
@@ -113,7 +106,9 @@ class SystemMenuTracker {
     return true;
   }
 
-  bool finished() const { return done_ || !IsWindow(owner_) || !IsWindow(popup_); }
+  bool finished() const {
+    return done_ || !IsWindow(owner_) || !IsWindow(popup_) || menu_->cancelled;
+  }
 
   // The filter: every keyboard and mouse message is the menu's while it is open.
   bool on_message(MSG& msg) {
@@ -122,9 +117,10 @@ class SystemMenuTracker {
         on_key_down(msg.wParam);
       return true;
     }
-    if (is_client_mouse_message(msg.message) || is_non_client_mouse_message(msg.message)) {
+    if (msg.message == WM_MOUSEWHEEL)
+      return true;
+    if (is_mouse_message(msg.message))
       return on_mouse(msg);
-    }
     return false;
   }
 
@@ -168,7 +164,7 @@ class SystemMenuTracker {
       done_ = true;
       // The second click of a double-click on the system-menu box closes the window.
       const POINT screen = screen_point_of(msg);
-      if (is_double_click(msg.message) && system_menu_box(owner_).contains(screen.x, screen.y))
+      if (msg.message == WM_LBUTTONDBLCLK && system_menu_box(owner_).contains(screen.x, screen.y))
         chosen_ = SC_CLOSE;
       return true;
     }

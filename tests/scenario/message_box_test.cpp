@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
+#include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
 #include "support/session.h"
 #include "user/services.h"
+#include "user/window_manager.h"
 
 namespace {
 
@@ -141,6 +145,9 @@ struct CloseCase {
   enum class Action { enter, escape, click_first, click_second } action;
   int result;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MessageBoxClosing : public MessageBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -249,6 +256,20 @@ TEST_F(MessageBoxTest, InsideADialogInsideADialogEveryOwnerWaits) {
   session.key(VK_ESCAPE);
   EXPECT_FALSE(IsWindow(inner));
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(MessageBoxTest, NothingOfTheRunIsLeftAlive) {
+  show_box(owner, "One", "First", MB_ICONINFORMATION);
+  session.key(VK_RETURN);
+  show_box(owner, "Two", "Second", MB_OKCANCEL | MB_ICONEXCLAMATION);
+  session.key(VK_ESCAPE);
+  PostMessage(owner, WM_COMMAND, IDCANCEL, 0);
+  session.idle();
+  EXPECT_FALSE(session.running());
+  EXPECT_EQ(Request::results, (std::vector<int>{IDOK, IDCANCEL}));
+  EXPECT_EQ(session.system().windows().live_windows(), 0u);
+  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
 }
 
 TEST_F(MessageBoxTest, MessageBeepRingsTheBell) {

@@ -2,14 +2,18 @@
 // driven with the keys and the mouse, each choice reaching the window as WM_SYSCOMMAND.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
+#include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
 #include "support/session.h"
 #include "user/services.h"
+#include "user/window_manager.h"
 
 namespace {
 
@@ -156,6 +160,19 @@ TEST_F(SystemMenuTest, RevertingGivesBackTheDefaultMenuAndRefusesTheOldHandle) {
   EXPECT_EQ(GetMenuItemID(fresh, 1), static_cast<UINT>(SC_CLOSE));
 }
 
+TEST_F(SystemMenuTest, NothingOfTheRunIsLeftAlive) {
+  open_with_keyboard();
+  session.key(VK_DOWN);
+  session.key(VK_ESCAPE);
+  open_with_mouse();
+  session.key(VK_DOWN);
+  session.key(VK_RETURN);  // Close
+  EXPECT_FALSE(session.running());
+  EXPECT_EQ(session.system().windows().live_windows(), 0u);
+  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
+  EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
+}
+
 TEST_F(SystemMenuTest, MenusOfADestroyedWindowAreFreed) {
   const HMENU menu = GetSystemMenu(owner, FALSE);
   const HMENU own = CreatePopupMenu();
@@ -217,6 +234,9 @@ struct KeyCase {
   std::vector<WPARAM> commands;
   bool menu_stays_open;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SystemMenuKeys : public SystemMenuTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -284,6 +304,17 @@ TEST_F(SystemMenuTest, AClickOutsideDismissesWithoutAChoice) {
   EXPECT_FALSE(popup());
   EXPECT_TRUE(Owner::commands.empty());
   EXPECT_TRUE(session.running());
+}
+
+TEST_F(SystemMenuTest, LosingTheFocusToAnotherProgramClosesIt) {
+  open_with_keyboard();
+  ASSERT_TRUE(popup());
+  platform::InputEvent lost{platform::InputEvent::Kind::focus_lost};
+  lost.window = owner.value;
+  session.display().queue(lost);
+  session.idle();
+  EXPECT_FALSE(popup());
+  EXPECT_TRUE(Owner::commands.empty());
 }
 
 TEST_F(SystemMenuTest, OtherMessagesAreDispatchedWhileItIsOpen) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct MatchCase {
   const char* pattern;
   bool matches;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name << " ~ " << c.pattern;
+}
 
 class PatternMatching : public testing::TestWithParam<MatchCase> {};
 
