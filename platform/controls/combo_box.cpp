@@ -23,7 +23,8 @@ int frame_inset(HWND hwnd) {
 
 class ComboBox final : public WindowData {
  public:
-  explicit ComboBox(HWND hwnd) : hwnd_(hwnd) {}
+  explicit ComboBox(HWND hwnd)
+      : hwnd_(hwnd), items_(std::make_shared<ListModel>(has_style(hwnd, CBS_SORT))) {}
 
   void create() {
     open_height_ = client_rect(hwnd_).height();
@@ -123,8 +124,11 @@ class ComboBox final : public WindowData {
     return text ? text : "";
   }
   HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd_, GWW_HINSTANCE)); }
+  // The list's messages go to the drop-down while it exists, else straight to the items.
   LRESULT to_list(UINT message, WPARAM wParam, LPARAM lParam) {
-    return SendMessage(list_, message, wParam, lParam);
+    if (IsWindow(list_))
+      return SendMessage(list_, message, wParam, lParam);
+    return list_model_message(*items_, message, wParam, lParam).value_or(0);
   }
 
   // ---- Layout ----
@@ -176,10 +180,11 @@ class ComboBox final : public WindowData {
     list_ = CreateWindow(kDropDownListClass, "", style, r.left, r.bottom, r.right - r.left,
                          list_height(), top_level_of(hwnd_), HMENU(), instance(), nullptr);
     HWND self = hwnd_;
-    make_drop_down(list_, [self](DropDownEvent event, int item) {
+    auto report = [self](DropDownEvent event, int item) {
       if (auto* combo = window_data<ComboBox>(self))
         combo->on_list_report(event, item);
-    });
+    };
+    make_drop_down(list_, report, items_);
   }
 
   int list_height() const {
@@ -450,6 +455,7 @@ class ComboBox final : public WindowData {
   HWND hwnd_;
   HWND field_;
   HWND list_;
+  std::shared_ptr<ListModel> items_;
   int open_height_ = 0;
   int selection_at_open_ = -1;
   bool open_ = false;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "controls/control_support.h"
-#include "controls/list_items.h"
+#include "controls/list_model.h"
 #include "controls/scroll_bar.h"
 #include "gdi/text.h"
 
@@ -20,16 +20,17 @@ constexpr int kRowsPerWheelStep = 3;
 int signed_index(WPARAM wParam) {
   return static_cast<short>(wParam);
 }
-std::string_view text_param(LPARAM lParam) {
-  auto* text = reinterpret_cast<LPCSTR>(lParam);
-  return text ? std::string_view(text) : std::string_view();
-}
 
 class ListBox final : public WindowData {
  public:
-  explicit ListBox(HWND hwnd) : hwnd_(hwnd), items_(has_style(hwnd, LBS_SORT)) {}
+  explicit ListBox(HWND hwnd)
+      : hwnd_(hwnd), model_(std::make_shared<ListModel>(has_style(hwnd, LBS_SORT))) {}
 
-  void become_drop_down(DropDownReport report) { report_ = std::move(report); }
+  void become_drop_down(DropDownReport report, std::shared_ptr<ListModel> model) {
+    report_ = std::move(report);
+    model_ = std::move(model);
+    scroll_to(0);
+  }
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -74,43 +75,22 @@ class ListBox final : public WindowData {
       case WM_SIZE:
         scroll_to(top_);
         return 0;
-      case LB_ADDSTRING:
-        return changed(items_.add(text_param(lParam)));
-      case LB_INSERTSTRING:
-        return on_insert(signed_index(wParam), text_param(lParam));
-      case LB_DELETESTRING:
-        return on_delete(signed_index(wParam));
-      case LB_RESETCONTENT:
-        on_reset();
-        return 0;
-      case LB_GETCOUNT:
-        return items_.count();
-      case LB_GETCURSEL:
-        return selected_;
-      case LB_SETCURSEL:
-        return on_set_selection(signed_index(wParam));
-      case LB_GETTEXT:
-        return on_get_text(signed_index(wParam), reinterpret_cast<LPSTR>(lParam));
-      case LB_GETTEXTLEN:
-        return on_get_text_length(signed_index(wParam));
-      case LB_FINDSTRING:
-        return or_error(items_.find_prefix(signed_index(wParam), text_param(lParam)));
-      case LB_FINDSTRINGEXACT:
-        return or_error(items_.find_exact(signed_index(wParam), text_param(lParam)));
-      case LB_SELECTSTRING:
-        return on_select_string(signed_index(wParam), text_param(lParam));
       case LB_GETTOPINDEX:
         return top_;
       case LB_SETTOPINDEX:
         return on_set_top(signed_index(wParam));
       default:
+        if (auto result = list_model_message(*model_, message, wParam, lParam)) {
+          after_model_message(message);
+          return *result;
+        }
         return DefWindowProc(hwnd_, message, wParam, lParam);
     }
   }
 
  private:
   bool is_drop_down() const { return static_cast<bool>(report_); }
-  static LRESULT or_error(int index) { return index < 0 ? LB_ERR : index; }
+  int selected() const { return model_->selected; }
 
   // ---- Geometry ----
   bool draws_own_frame() const {
@@ -130,7 +110,7 @@ class ListBox final : public WindowData {
   }
   int rows_that_fit() const { return std::max(1, inner_rect().height() / list_item_height()); }
   bool shows_bar() const {
-    return has_style(hwnd_, WS_VSCROLL) && items_.count() > rows_that_fit();
+    return has_style(hwnd_, WS_VSCROLL) && model_->items.count() > rows_that_fit();
   }
   Rect bar_rect() const {
     Rect inner = inner_rect();
@@ -143,9 +123,9 @@ class ListBox final : public WindowData {
     return inner;
   }
   int visible_rows() const { return rows_that_fit(); }
-  int highest_top() const { return std::max(0, items_.count() - visible_rows()); }
+  int highest_top() const { return std::max(0, model_->items.count() - visible_rows()); }
   ScrollBarGeometry bar_geometry() const {
-    return ScrollBarGeometry(bar_rect(), items_.count(), visible_rows(), top_);
+    return ScrollBarGeometry(bar_rect(), model_->items.count(), visible_rows(), top_);
   }
   Rect row_rect(int index) const {
     Rect rows = rows_rect();
@@ -154,12 +134,12 @@ class ListBox final : public WindowData {
   }
   // The item under a point of the rows, clamped to the items; -1 when there are none.
   int item_at(int y) const {
-    if (items_.count() == 0)
+    if (model_->items.count() == 0)
       return -1;
     int row = (y - rows_rect().top) / list_item_height();
     if (y < rows_rect().top)
       row = -1;
-    return std::clamp(top_ + row, 0, items_.count() - 1);
+    return std::clamp(top_ + row, 0, model_->items.count() - 1);
   }
 
   // ---- Painting ----
@@ -181,11 +161,11 @@ class ListBox final : public WindowData {
     gdi::fill_rect(c, rows, look.window_background());
     gdi::Canvas clipped = c;
     clipped.clip = clipped.clip.intersect(rows.offset(c.origin_x, c.origin_y));
-    int last = std::min(items_.count(), top_ + visible_rows() + 1);
+    int last = std::min(model_->items.count(), top_ + visible_rows() + 1);
     for (int i = top_; i < last; ++i)
       paint_row(clipped, look, state, i);
     if (focused_ && !is_drop_down()) {
-      gdi::dotted_frame(clipped, row_rect(std::max(selected_, top_)), look.text_color({}));
+      gdi::dotted_frame(clipped, row_rect(std::max(model_->selected, top_)), look.text_color({}));
     }
     if (shows_bar()) {
       auto bar = bar_geometry();
@@ -197,74 +177,23 @@ class ListBox final : public WindowData {
                  int index) {
     Rect row = row_rect(index);
     Pixel ink = look.text_color(state);
-    if (index == selected_) {
+    if (index == model_->selected) {
       gdi::fill_rect(c, row, look.highlight());
       ink = look.highlight_text();
     }
-    gdi::dialog_font().draw(c, row.left + kTextIndent, row.top, items_.at(index), ink);
+    gdi::dialog_font().draw(c, row.left + kTextIndent, row.top, model_->items.at(index), ink);
   }
 
   // ---- Items ----
-  LRESULT changed(int index) {
-    repaint(hwnd_);
-    return or_error(index);
-  }
-
-  LRESULT on_insert(int index, std::string_view text) {
-    int inserted = items_.insert(index, text);
-    if (inserted >= 0 && selected_ >= inserted)
-      ++selected_;
-    return changed(inserted);
-  }
-
-  LRESULT on_delete(int index) {
-    int remaining = items_.erase(index);
-    if (remaining < 0)
-      return LB_ERR;
-    if (selected_ == index)
-      selected_ = -1;
-    if (selected_ > index)
-      --selected_;
+  // A selection a program made comes into view; every change shows.
+  void after_model_message(UINT message) {
+    if ((message == LB_SETCURSEL || message == LB_SELECTSTRING) && selected() >= 0)
+      make_visible(selected());
     scroll_to(top_);
-    return remaining;
-  }
-
-  void on_reset() {
-    items_.clear();
-    selected_ = -1;
-    scroll_to(0);
-  }
-
-  LRESULT on_set_selection(int index) {
-    if (!items_.valid(index)) {
-      select(-1);
-      return LB_ERR;
-    }
-    select(index);
-    return index;
-  }
-
-  LRESULT on_get_text(int index, LPSTR buffer) const {
-    if (!items_.valid(index) || buffer == nullptr)
-      return LB_ERR;
-    const std::string& text = items_.at(index);
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<LRESULT>(text.size());
-  }
-
-  LRESULT on_get_text_length(int index) const {
-    return items_.valid(index) ? static_cast<LRESULT>(items_.at(index).size()) : LB_ERR;
-  }
-
-  LRESULT on_select_string(int start, std::string_view prefix) {
-    int found = items_.find_prefix(start, prefix);
-    if (found >= 0)
-      select(found);
-    return or_error(found);
   }
 
   LRESULT on_set_top(int index) {
-    if (!items_.valid(index))
+    if (!model_->items.valid(index))
       return LB_ERR;
     scroll_to(index);
     return LB_OKAY;
@@ -272,7 +201,7 @@ class ListBox final : public WindowData {
 
   // ---- Selection and scrolling ----
   void select(int index) {
-    selected_ = index;
+    model_->selected = index;
     if (index >= 0)
       make_visible(index);
     repaint(hwnd_);
@@ -280,9 +209,9 @@ class ListBox final : public WindowData {
 
   // A selection the user made: reported with LBS_NOTIFY when it changed.
   void user_select(int index) {
-    int before = selected_;
+    int before = model_->selected;
     select(index);
-    if (selected_ != before && !is_drop_down() && has_style(hwnd_, LBS_NOTIFY)) {
+    if (model_->selected != before && !is_drop_down() && has_style(hwnd_, LBS_NOTIFY)) {
       notify_parent(hwnd_, LBN_SELCHANGE);
     }
   }
@@ -301,10 +230,10 @@ class ListBox final : public WindowData {
 
   // ---- Keyboard ----
   void on_key_down(WPARAM key) {
-    if (items_.count() == 0)
+    if (model_->items.count() == 0)
       return;
     int page = std::max(1, visible_rows() - 1);
-    int from = selected_;
+    int from = model_->selected;
     int to = from;
     switch (key) {
       case VK_UP:
@@ -317,7 +246,7 @@ class ListBox final : public WindowData {
         to = 0;
         break;
       case VK_END:
-        to = items_.count() - 1;
+        to = model_->items.count() - 1;
         break;
       case VK_PRIOR:
         to = from - page;
@@ -328,14 +257,14 @@ class ListBox final : public WindowData {
       default:
         return;
     }
-    user_select(std::clamp(to, 0, items_.count() - 1));
+    user_select(std::clamp(to, 0, model_->items.count() - 1));
   }
 
   void on_char(WPARAM code) {
     if (code <= 0x20 || code >= 0x80)
       return;
     char letter = static_cast<char>(code);
-    int found = items_.find_prefix(selected_, std::string_view(&letter, 1));
+    int found = model_->items.find_prefix(model_->selected, std::string_view(&letter, 1));
     if (found >= 0)
       user_select(found);
   }
@@ -343,7 +272,7 @@ class ListBox final : public WindowData {
   // ---- Mouse ----
   void on_button_down(POINT point) {
     if (is_drop_down() && !client_rect(hwnd_).contains(point.x, point.y)) {
-      report_(DropDownEvent::cancelled, selected_);
+      report_(DropDownEvent::cancelled, model_->selected);
       return;
     }
     if (!is_drop_down() && GetFocus() != hwnd_)
@@ -395,7 +324,7 @@ class ListBox final : public WindowData {
     }
     bool follows =
         mouse_ == Mouse::selecting || (is_drop_down() && rows_rect().contains(point.x, point.y));
-    if (!follows || items_.count() == 0)
+    if (!follows || model_->items.count() == 0)
       return;
     int index = item_at(point.y);
     if (point.y < rows_rect().top && top_ > 0)
@@ -409,13 +338,13 @@ class ListBox final : public WindowData {
     if (!is_drop_down() && GetCapture() == hwnd_)
       ReleaseCapture();
     if (is_drop_down() && was == Mouse::selecting && rows_rect().contains(point.x, point.y) &&
-        items_.valid(selected_)) {
-      report_(DropDownEvent::picked, selected_);
+        model_->items.valid(model_->selected)) {
+      report_(DropDownEvent::picked, model_->selected);
     } else if (is_drop_down() && was == Mouse::idle && rows_rect().contains(point.x, point.y) &&
-               items_.valid(item_at(point.y))) {
+               model_->items.valid(item_at(point.y))) {
       // A drag that began on the combo box's button and ends on an item picks it.
       select(item_at(point.y));
-      report_(DropDownEvent::picked, selected_);
+      report_(DropDownEvent::picked, model_->selected);
     }
   }
 
@@ -425,7 +354,7 @@ class ListBox final : public WindowData {
       return;
     }
     on_button_down(point);
-    if (mouse_ == Mouse::selecting && has_style(hwnd_, LBS_NOTIFY) && selected_ >= 0) {
+    if (mouse_ == Mouse::selecting && has_style(hwnd_, LBS_NOTIFY) && model_->selected >= 0) {
       notify_parent(hwnd_, LBN_DBLCLK);
     }
   }
@@ -451,14 +380,13 @@ class ListBox final : public WindowData {
       ReleaseCapture();
     mouse_ = Mouse::idle;
     if (is_drop_down() && IsWindowVisible(hwnd_))
-      report_(DropDownEvent::cancelled, selected_);
+      report_(DropDownEvent::cancelled, model_->selected);
   }
 
   enum class Mouse { idle, selecting, thumb };
 
   HWND hwnd_;
-  ListItems items_;
-  int selected_ = -1;
+  std::shared_ptr<ListModel> model_;
   int top_ = 0;
   bool focused_ = false;
   Mouse mouse_ = Mouse::idle;
@@ -476,9 +404,9 @@ LRESULT CALLBACK list_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void make_drop_down(HWND list, DropDownReport report) {
+void make_drop_down(HWND list, DropDownReport report, std::shared_ptr<ListModel> model) {
   if (auto* data = window_data<ListBox>(list))
-    data->become_drop_down(std::move(report));
+    data->become_drop_down(std::move(report), std::move(model));
 }
 
 int list_item_height() {

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "controls/list_model.h"
 
 #include "platform/types.h"
 
@@ -21,7 +24,8 @@ LRESULT CALLBACK list_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 enum class DropDownEvent { picked, cancelled };
 using DropDownReport = std::function<void(DropDownEvent event, int item)>;
-void make_drop_down(HWND list, DropDownReport report);
+// The drop-down shows and changes `model`, which its combo box keeps.
+void make_drop_down(HWND list, DropDownReport report, std::shared_ptr<ListModel> model);
 
 // The height of one item and the frame a list draws around its items, for sizing a drop-down.
 int list_item_height();

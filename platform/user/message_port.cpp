@@ -161,7 +161,7 @@ std::unique_ptr<MessagePort> MessagePort::open() {
 std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
   std::vector<RemoteMessage> messages;
   const uid_t own_uid = getuid();
-  for (std::size_t read = 0; read < max;) {
+  for (std::size_t taken = 0; taken < max;) {
     unsigned char bytes[kRemoteMessageBytes + 1];  // one more, to see a longer datagram cut
     alignas(cmsghdr) unsigned char
         control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(sizeof(int) * kMaxPassedDescriptors)];
@@ -178,7 +178,7 @@ std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
     if (size < 0) {
       break;  // EAGAIN: nothing more waiting
     }
-    ++read;
+    ++taken;
     std::optional<uid_t> sender = sender_of(header);
     if ((header.msg_flags & MSG_TRUNC) != 0 || sender != own_uid) {
       continue;

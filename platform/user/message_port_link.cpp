@@ -11,6 +11,7 @@ namespace {
 // Messages from other processes wait in the queue at most this many at a time; more are dropped,
 // so a flood cannot grow the queue without bound.
 constexpr std::size_t kMaxQueued = 4096;
+constexpr UINT kFirstRegisteredMessage = 0xC000;
 }  // namespace
 
 MessagePortLink::MessagePortLink() = default;
@@ -30,6 +31,10 @@ void MessagePortLink::deliver() {
     return;
   WindowManager& wm = windows();
   for (const RemoteMessage& m : port_->receive()) {
+    // Only registered messages cross between processes: any other message may carry a pointer in
+    // lParam, which from another process would point anywhere in ours.
+    if (m.message < kFirstRegisteredMessage)
+      continue;
     for (HWND top : wm.top_levels()) {
       if (wm.queued() >= kMaxQueued)
         break;

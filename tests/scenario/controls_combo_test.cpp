@@ -149,6 +149,17 @@ TEST_F(ComboTest, TwentyItemListKeepsTheNewestFirstWithoutCopies) {
   }
 }
 
+TEST_F(ComboTest, TheItemsAreStillThereWhenTheDialogIsDestroyed) {
+  add({"one.exe", "two.exe"});
+  click_button();  // the list has been open once
+  click_button();
+  EndDialog(dialog, 0);
+  PostMessage(dialog, WM_NULL, 0, 0);
+  session.idle();
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(Parent::combo_items_at_destroy, (std::vector<std::string>{"one.exe", "two.exe"}));
+}
+
 TEST_F(ComboTest, ItemMessagesReportCountsAndBadIndexes) {
   add({"one", "two"});
   EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, 0xFFFF, reinterpret_cast<LPARAM>("three")), 2);

@@ -98,6 +98,7 @@ struct DrawItem {
 struct Parent {
   static inline std::vector<Command> commands;
   static inline std::vector<DrawItem> draws;
+  static inline std::vector<std::string> combo_items_at_destroy;
 };
 
 inline BOOL CALLBACK recording_dialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,6 +108,17 @@ inline BOOL CALLBACK recording_dialog(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
       Parent::commands.push_back({wParam, HIWORD(lParam)});
       return TRUE;
+    case WM_DESTROY: {
+      // As a program saving its recent list does: the items are still there.
+      HWND combo = GetDlgItem(hwnd, kCombo);
+      Parent::combo_items_at_destroy.clear();
+      for (int i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+        std::string text(SendMessage(combo, CB_GETLBTEXTLEN, i, 0), '\0');
+        SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        Parent::combo_items_at_destroy.push_back(text);
+      }
+      return FALSE;
+    }
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       Parent::draws.push_back({item->itemAction, item->itemState});

@@ -114,3 +114,19 @@ TEST_F(OtherProcessesTest, AFloodIsBoundedAndTheProgramCarriesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OtherProcessesTest, OnlyRegisteredMessagesAreTakenFromOtherProcesses) {
+  // WM_SETTEXT's lParam is a pointer: from another process it must never be acted on.
+  platform::RemoteMessage settext{platform::kEveryTopLevelWindow, WM_SETTEXT, 0, 0x1234};
+  platform::RemoteMessage report{platform::kEveryTopLevelWindow, status_message, 16, 0};
+  EXPECT_EQ(platform::post_to_process(::getpid(), settext), 1);
+  EXPECT_EQ(platform::post_to_process(::getpid(), report), 1);
+  EXPECT_TRUE(session.wait_until([] { return !statuses.empty(); }));
+  EXPECT_EQ(statuses, std::vector<WPARAM>{16});
+  EXPECT_EQ(session.text(session.find_window("Listener")), "Listener");
+  session.key(VK_ESCAPE);
+}
+
+}  // namespace

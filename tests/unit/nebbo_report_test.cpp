@@ -161,13 +161,13 @@ TEST_F(NebboReportTest, ABadCommandLineIsRefusedWithTwo) {
   EXPECT_EQ(messages[0].wParam, 0);
 }
 
-// The Python example in docs/report-protocol.md works as printed, without our code.
+// The Python example in README.md works as printed, without our code.
 TEST_F(NebboReportTest, TheDocumentedPythonExampleReportsToo) {
   if (run({"python3", "-c", "pass"}) != 0) {
     GTEST_SKIP() << "python3 is not installed";
   }
   std::string document = process_test::read_file(
-      (std::filesystem::path(__FILE__).parent_path() / "../../docs/report-protocol.md").string());
+      (std::filesystem::path(__FILE__).parent_path() / "../../README.md").string());
   std::size_t start = document.find("```python\n");
   ASSERT_NE(start, std::string::npos);
   start += 10;
