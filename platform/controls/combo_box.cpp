@@ -50,7 +50,7 @@ class ComboBox final : public WindowData {
         on_enable();
         return 0;
       case WM_GETDLGCODE:
-        return on_get_dialog_code();
+        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
       case WM_SETTEXT:
         set_field_text(text_param(lParam), false);
         return TRUE;
@@ -299,8 +299,11 @@ class ComboBox final : public WindowData {
   int page_size() const { return std::max(1, list_height() / list_item_height() - 1); }
 
   // ---- Keyboard (the field passes these on) ----
-  LRESULT on_get_dialog_code() const {
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ ? DLGC_WANTALLKEYS : 0);
+  // While the list is open, Enter and Esc work it instead of the dialog.
+  LRESULT on_get_dialog_code(const MSG* message) const {
+    bool list_key =
+        message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ && list_key ? DLGC_WANTALLKEYS : 0);
   }
 
   void on_key_down(WPARAM key) {

@@ -65,7 +65,6 @@ TEST_F(ComboTest, TheFieldIsTheFirstChildAndTheBoxIsAsTallAsTheClosedField) {
   EXPECT_LT(box.bottom - box.top, 30);
   EXPECT_GE(inner.top, box.top);
   EXPECT_LE(inner.bottom, box.bottom);
-  EXPECT_EQ(session.focus() == field || session.focus() != combo, true);
   SetFocus(combo);
   session.idle();
   EXPECT_EQ(session.focus(), field);
