@@ -75,6 +75,9 @@ class ComboBox final : public WindowData {
       case WM_CANCELMODE:
         close_list();
         return 0;
+      case WM_SIZE:
+        place_field();
+        return 0;
       case CB_ADDSTRING:
         return to_list(LB_ADDSTRING, wParam, lParam);
       case CB_INSERTSTRING:
@@ -169,6 +172,14 @@ class ComboBox final : public WindowData {
     std::string text = stored_text(hwnd_);
     field_ = CreateWindow(kEditClass, text.c_str(), style, f.left, f.top, f.width(), f.height(),
                           hwnd_, HMENU(static_cast<WORD>(kComboFieldId)), instance(), nullptr);
+  }
+
+  void place_field() {
+    if (!IsWindow(field_))
+      return;
+    Rect f = field_inner();
+    MoveWindow(field_, f.left, f.top, f.width(), f.height(), TRUE);
+    repaint(hwnd_);
   }
 
   void create_list() {
