@@ -1,5 +1,6 @@
 // The program's start-up: opens the display, registers the program's module and hands over to
 // its WinMain, whose result becomes the exit status.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -10,8 +11,11 @@
 
 int main(int argc, char** argv) {
   const win16::ModuleDefinition& module = ApplicationModule();
+  // The desktop knows the program by its module name: "riveroduzu", class "RIVERODUZU".
+  std::string program_name = module.name ? module.name : "program";
+  for (char& c : program_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string error;
-  auto display = platform::make_desktop_display(module.name ? module.name : "program", &error);
+  auto display = platform::make_desktop_display(program_name, &error);
   if (!display) {
     std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
     return 1;

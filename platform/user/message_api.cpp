@@ -31,16 +31,15 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
         return msg;
       }
     }
-    bool had_input = false;
+    // Input first, in order; a wake means a watched descriptor (the message port) is readable.
     while (auto event = display.wait(0)) {
+      if (event->kind == InputEvent::Kind::wake)
+        break;
       handle_input(*event);
-      had_input = true;
     }
     wm.port->deliver();
-    if (had_input || wm.has_posted()) {
-      if (wm.has_posted())
-        continue;
-    }
+    if (wm.has_posted())
+      continue;
     if (paint_pending()) {
       paint_all();
       continue;

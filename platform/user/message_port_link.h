@@ -1,24 +1,32 @@
 // The link between this process's window system and the user's other processes: the receiving
-// message port, opened with the first top-level window, and delivery of what it receives.
+// message port, opened with the first top-level window, and delivery of what it receives into the
+// queue, addressed to this process's top-level windows.
 #pragma once
 
-namespace platform {
-
-class MessagePortLink {
- public:
-  // The descriptor the display watches; -1 while no port is open.
-  int fd() const { return -1; }
-  // Opens the port when it is not open yet.
-  void open() {}
-  // Posts what arrived to the addressed top-level windows.
-  void deliver() {}
-};
-
-}  // namespace platform
+#include <memory>
 
 #include "platform/types.h"
 
 namespace platform {
+
+class MessagePort;
+
+class MessagePortLink {
+ public:
+  MessagePortLink();
+  ~MessagePortLink();
+
+  // Opens the port when it is not open yet, and has the display watch it.
+  void open();
+  // Posts what arrived to the addressed top-level windows.
+  void deliver();
+
+ private:
+  std::unique_ptr<MessagePort> port_;
+  bool tried_ = false;
+};
+
 // Sends a broadcast to the top-level windows of the user's other processes.
-inline void post_to_other_processes(UINT, WPARAM, LPARAM) {}
+void post_to_other_processes(UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/messages.h"
 #include "platform/module.h"
+#include "platform/registered_messages.h"
 #include "platform/styles.h"
 #include "platform/types.h"
 #include "platform/user.h"

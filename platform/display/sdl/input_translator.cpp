@@ -1,0 +1,213 @@
+#include "display/sdl/input_translator.h"
+
+#include "display/sdl/key_map.h"
+
+namespace platform::sdl {
+namespace {
+
+// The classic wheel reports 120 per notch.
+constexpr int kWheelDeltaPerNotch = 120;
+
+bool is_typed_character(char32_t c) {
+  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+}
+
+// Decodes one UTF-8 sequence at `text`, advancing it; malformed bytes give U+FFFD.
+char32_t next_code_point(const unsigned char*& text) {
+  unsigned char lead = *text++;
+  if (lead < 0x80) {
+    return lead;
+  }
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4) {
+    return 0xFFFD;
+  }
+  char32_t value = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((*text & 0xC0) != 0x80) {
+      return 0xFFFD;
+    }
+    value = (value << 6) | (*text++ & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0xFFFD;
+  }
+  return value;
+}
+
+// The classic double-click: every second click of a quick series, so a third click is a click.
+int classic_clicks(Uint8 sdl_clicks) {
+  return sdl_clicks % 2 == 0 ? 2 : 1;
+}
+
+}  // namespace
+
+unsigned modifiers_for(Uint16 sdl_modifiers) {
+  unsigned bits = 0;
+  if (sdl_modifiers & KMOD_SHIFT) {
+    bits |= static_cast<unsigned>(Modifier::shift);
+  }
+  if (sdl_modifiers & KMOD_CTRL) {
+    bits |= static_cast<unsigned>(Modifier::ctrl);
+  }
+  if (sdl_modifiers & KMOD_ALT) {
+    bits |= static_cast<unsigned>(Modifier::alt);
+  }
+  return bits;
+}
+
+InputTranslator::InputTranslator(WindowLookup lookup, Uint32 wake_event)
+    : lookup_(std::move(lookup)), wake_event_(wake_event) {}
+
+void InputTranslator::translate(const SDL_Event& event, std::deque<InputEvent>& out) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      return on_window_event(event.window, out);
+    case SDL_KEYDOWN:
+      return on_key(event.key, InputEvent::Kind::key_down, out);
+    case SDL_KEYUP:
+      return on_key(event.key, InputEvent::Kind::key_up, out);
+    case SDL_TEXTINPUT:
+      return on_text(event.text, out);
+    case SDL_MOUSEBUTTONDOWN:
+      return on_button(event.button, InputEvent::Kind::button_down, out);
+    case SDL_MOUSEBUTTONUP:
+      return on_button(event.button, InputEvent::Kind::button_up, out);
+    case SDL_MOUSEMOTION:
+      return on_motion(event.motion, out);
+    case SDL_MOUSEWHEEL:
+      return on_wheel(event.wheel, out);
+    case SDL_QUIT:
+      return emit(InputEvent{.kind = InputEvent::Kind::quit}, out);
+    default:
+      if (event.type == wake_event_) {
+        emit(InputEvent{.kind = InputEvent::Kind::wake}, out);
+      }
+      return;
+  }
+}
+
+void InputTranslator::emit(InputEvent event, std::deque<InputEvent>& out) {
+  settle_focus(out);
+  out.push_back(event);
+}
+
+void InputTranslator::settle_focus(std::deque<InputEvent>& out) {
+  if (focused_ == reported_focus_) {
+    return;
+  }
+  if (reported_focus_ != 0) {
+    out.push_back(InputEvent{.kind = InputEvent::Kind::focus_lost, .window = reported_focus_});
+  }
+  if (focused_ != 0) {
+    out.push_back(InputEvent{.kind = InputEvent::Kind::focus_gained, .window = focused_});
+  }
+  reported_focus_ = focused_;
+}
+
+void InputTranslator::forget_window(DisplayWindowId id) {
+  if (focused_ == id) {
+    focused_ = 0;
+  }
+  if (reported_focus_ == id) {
+    reported_focus_ = 0;
+  }
+}
+
+void InputTranslator::on_window_event(const SDL_WindowEvent& event, std::deque<InputEvent>& out) {
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  if (!role) {
+    return;
+  }
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = role->focus_holder;
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (focused_ == role->focus_holder) {
+        focused_ = 0;
+      }
+      return;
+    case SDL_WINDOWEVENT_CLOSE:
+      return emit(InputEvent{.kind = InputEvent::Kind::close_request, .window = role->id}, out);
+    default:
+      return;
+  }
+}
+
+void InputTranslator::on_key(const SDL_KeyboardEvent& event, InputEvent::Kind kind,
+                             std::deque<InputEvent>& out) {
+  unsigned code = virtual_key_for(event.keysym);
+  if (code == 0) {
+    return;
+  }
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  emit(InputEvent{.kind = kind,
+                  .window = role ? role->focus_holder : DisplayWindowId{0},
+                  .virtual_key = code,
+                  .modifiers = modifiers_for(event.keysym.mod),
+                  .repeat = event.repeat != 0},
+       out);
+}
+
+void InputTranslator::on_text(const SDL_TextInputEvent& event, std::deque<InputEvent>& out) {
+  // Alt with a key is a command (Alt+Space opens the system menu), yet X also types its character.
+  // The right Alt is left alone: many layouts type characters with it (AltGr).
+  if (SDL_GetModState() & KMOD_LALT) {
+    return;
+  }
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  const auto* text = reinterpret_cast<const unsigned char*>(event.text);
+  while (*text != 0) {
+    char32_t c = next_code_point(text);
+    if (is_typed_character(c)) {
+      emit(InputEvent{.kind = InputEvent::Kind::text,
+                      .window = role ? role->focus_holder : DisplayWindowId{0},
+                      .code_point = c},
+           out);
+    }
+  }
+}
+
+void InputTranslator::on_button(const SDL_MouseButtonEvent& event, InputEvent::Kind kind,
+                                std::deque<InputEvent>& out) {
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  if (!role || event.which == SDL_TOUCH_MOUSEID || event.button < SDL_BUTTON_LEFT ||
+      event.button > SDL_BUTTON_RIGHT) {
+    return;
+  }
+  emit(InputEvent{.kind = kind,
+                  .window = role->id,
+                  .x = event.x,
+                  .y = event.y,
+                  .button = event.button,
+                  .clicks =
+                      kind == InputEvent::Kind::button_down ? classic_clicks(event.clicks) : 1},
+       out);
+}
+
+void InputTranslator::on_motion(const SDL_MouseMotionEvent& event, std::deque<InputEvent>& out) {
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  if (!role || event.which == SDL_TOUCH_MOUSEID) {
+    return;
+  }
+  emit(InputEvent{.kind = InputEvent::Kind::motion, .window = role->id, .x = event.x, .y = event.y},
+       out);
+}
+
+void InputTranslator::on_wheel(const SDL_MouseWheelEvent& event, std::deque<InputEvent>& out) {
+  std::optional<WindowRole> role = lookup_(event.windowID);
+  if (!role || event.which == SDL_TOUCH_MOUSEID || event.y == 0) {
+    return;
+  }
+  int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+  emit(InputEvent{.kind = InputEvent::Kind::wheel,
+                  .window = role->id,
+                  .x = event.mouseX,
+                  .y = event.mouseY,
+                  .wheel_delta = notches * kWheelDeltaPerNotch},
+       out);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,55 @@
+#include "user/message_port_link.h"
+
+#include "platform/user.h"
+#include "user/message_port.h"
+#include "user/system.h"
+#include "user/window_manager.h"
+
+namespace platform {
+
+namespace {
+// Messages from other processes wait in the queue at most this many at a time; more are dropped,
+// so a flood cannot grow the queue without bound.
+constexpr std::size_t kMaxQueued = 4096;
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+}  // namespace
+
+MessagePortLink::MessagePortLink() = default;
+MessagePortLink::~MessagePortLink() = default;
+
+void MessagePortLink::open() {
+  if (tried_)
+    return;
+  tried_ = true;
+  port_ = MessagePort::open();
+  if (port_)
+    System::current().display().watch_fd(port_->fd());
+}
+
+void MessagePortLink::deliver() {
+  if (!port_)
+    return;
+  WindowManager& wm = windows();
+  for (const RemoteMessage& m : port_->receive()) {
+    // Only registered messages cross between processes: any other message may carry a pointer in
+    // lParam, which from another process would point anywhere in ours.
+    if (m.message < kFirstRegisteredMessage)
+      continue;
+    for (HWND top : wm.top_levels()) {
+      if (wm.queued() >= kMaxQueued)
+        break;
+      if (m.window != kEveryTopLevelWindow && m.window != top.value)
+        continue;
+      Window* t = window(top);
+      if (t == nullptr || (t->window_class->style & CS_SAVEBITS))
+        continue;
+      wm.post(MSG{top, m.message, m.wParam, m.lParam});
+    }
+  }
+}
+
+void post_to_other_processes(UINT message, WPARAM wParam, LPARAM lParam) {
+  broadcast_to_processes(RemoteMessage{kEveryTopLevelWindow, message, wParam, lParam}, false);
+}
+
+}  // namespace platform

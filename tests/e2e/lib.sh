@@ -1,0 +1,201 @@
+# Shared helpers for the end-to-end tests: a private virtual X server (optionally with openbox),
+# programs started under it, xdotool input, screenshots, and cleanup of every process started here.
+#
+# A test script sources this file and calls `e2e_begin BIN_DIR`; everything it starts through
+# these helpers is ended when the script exits, whether it passes or fails.
+
+set -euo pipefail
+
+# Under the sanitizer build, leaks inside system libraries are not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0}"
+
+E2E_PIDS=()
+E2E_WORK=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() { echo "# $*" >&2; }
+
+e2e_cleanup() {
+  local status=$?
+  local pid
+  # Newest first: programs before the window manager, the window manager before the X server.
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    for _ in $(seq 50); do
+      running "$pid" || break
+      sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [[ $status -ne 0 && -n "$E2E_WORK" ]]; then
+    local f
+    for f in "$E2E_WORK"/*.out "$E2E_WORK"/*.err; do
+      [[ -s "$f" ]] || continue
+      echo "---- $(basename "$f") (last lines)" >&2
+      grep -v '^motion ' "$f" | tail -n 25 >&2 || true
+    done
+  fi
+  [[ -n "$E2E_WORK" ]] && rm -rf "$E2E_WORK"
+  exit $status
+}
+
+# e2e_begin BIN_DIR: checks the tools, makes a scratch folder, installs the cleanup.
+e2e_begin() {
+  BIN_DIR=$(cd "$1" && pwd)
+  SHOT_DIR="$BIN_DIR/../screenshots"
+  mkdir -p "$SHOT_DIR"
+  local tool
+  for tool in Xvfb xdotool xwininfo xprop import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps test)"
+  done
+  E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+}
+
+# running PID: the process exists and has not ended (an ended child stays a zombie until reaped).
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ ${stat:0:1} != Z ]]
+}
+
+# track PID: ends it at exit.
+track() { E2E_PIDS+=("$1"); }
+
+# wait_until TIMEOUT_SECONDS COMMAND...: retries COMMAND until it succeeds; false on timeout.
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
+start_x() {
+  local display_file="$E2E_WORK/display"
+  rm -f "$display_file"
+  Xvfb -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" 2>"$E2E_WORK/xvfb.err" &
+  track $!
+  wait_until 10 test -s "$display_file" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$display_file")"
+  unset WAYLAND_DISPLAY
+  wait_until 10 xwininfo -root || fail "X server $DISPLAY does not answer"
+  if [[ "${1:-}" == "--wm" ]]; then
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps test)"
+    XDG_CONFIG_HOME="$E2E_WORK/config" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
+    track $!
+    wait_until 10 has_window_manager || fail "openbox did not start"
+  fi
+  note "X server on $DISPLAY"
+}
+
+has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# start_probe NAME [ARGS...]: runs sdl-probe with its output in $E2E_WORK/NAME.out and its
+# standard input from a pipe that `send NAME LINE` writes to.
+start_probe() {
+  local name=$1
+  shift
+  local fifo="$E2E_WORK/$name.in"
+  mkfifo "$fifo"
+  local fd
+  exec {fd}<>"$fifo"
+  eval "E2E_FIFO_$name=$fd"
+  "$BIN_DIR/sdl-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  local pid=$!
+  track "$pid"
+  eval "PID_$name=$pid"
+}
+
+send() {
+  local var="E2E_FIFO_$1"
+  printf '%s\n' "$2" >&"${!var}"
+}
+
+output_of() { echo "$E2E_WORK/$1.out"; }
+
+# find_window TITLE: the X window id of the visible window with exactly this title.
+find_window() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
+    fail "no window titled '$1' appeared"
+  echo "$id"
+}
+
+# wait_line NAME REGEX [TIMEOUT]: waits until the program's output has a line matching REGEX.
+wait_line() {
+  wait_until "${3:-10}" grep -Eq -- "$2" "$(output_of "$1")" ||
+    fail "$1 never printed a line matching: $2"
+}
+
+has_line() { grep -Eq -- "$2" "$(output_of "$1")"; }
+count_lines() { grep -Ec -- "$2" "$(output_of "$1")" || true; }
+
+# settle NAME: presses F12 and waits until the program has seen it released, so every input sent
+# before has been handled.
+SETTLE_COUNT=0
+settle() {
+  SETTLE_COUNT=$((SETTLE_COUNT + 1))
+  xdotool key F12
+  wait_until 10 has_count "$1" '^key_up .*vk=0x7B ' "$SETTLE_COUNT" ||
+    fail "$1 did not see the F12 that ends an input step"
+}
+
+# has_count NAME REGEX N: the output has at least N lines matching REGEX.
+has_count() { (($(count_lines "$1" "$2") >= $3)); }
+
+# typed_text NAME: the characters of all `text` events so far, joined.
+typed_text() {
+  local cp out=""
+  for cp in $(grep -E '^text ' "$(output_of "$1")" | sed -E 's/.* cp=U\+([0-9A-F]+) .*/\1/'); do
+    out+=$(printf "\\U$(printf %08X "0x$cp")")
+  done
+  printf '%s' "$out"
+}
+
+# screenshot NAME: the whole screen as $SHOT_DIR/NAME.png; prints the file name.
+screenshot() {
+  local file="$SHOT_DIR/$1.png"
+  import -window root "$file"
+  echo "$file"
+}
+
+# pixel FILE X Y: the colour at a point of a screenshot, as #RRGGBB.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -Eo '#[0-9A-F]{6}' | head -n 1
+}
+
+# screen_pixel_is X Y COLOUR: the screen shows COLOUR (#RRGGBB) at the point now.
+screen_pixel_is() {
+  local file="$E2E_WORK/screen.png"
+  import -window root "$file" && [[ "$(pixel "$file" "$1" "$2")" == "$3" ]]
+}
+
+# window_geometry ID: "X Y WIDTH HEIGHT" of a window on the screen.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# wait_exit PID [TIMEOUT]: waits for the process to end and sets EXIT_STATUS to its status.
+wait_exit() {
+  wait_until "${2:-10}" not running "$1" || fail "process $1 did not end"
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
+}
+
+not() { ! "$@"; }
