@@ -50,7 +50,7 @@ class ComboBox final : public WindowData {
         on_enable();
         return 0;
       case WM_GETDLGCODE:
-        return on_get_dialog_code();
+        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
       case WM_SETTEXT:
         set_field_text(text_param(lParam), false);
         return TRUE;
@@ -74,6 +74,9 @@ class ComboBox final : public WindowData {
         return 0;
       case WM_CANCELMODE:
         close_list();
+        return 0;
+      case WM_SIZE:
+        place_field();
         return 0;
       case CB_ADDSTRING:
         return to_list(LB_ADDSTRING, wParam, lParam);
@@ -169,6 +172,14 @@ class ComboBox final : public WindowData {
     std::string text = stored_text(hwnd_);
     field_ = CreateWindow(kEditClass, text.c_str(), style, f.left, f.top, f.width(), f.height(),
                           hwnd_, HMENU(static_cast<WORD>(kComboFieldId)), instance(), nullptr);
+  }
+
+  void place_field() {
+    if (!IsWindow(field_))
+      return;
+    Rect f = field_inner();
+    MoveWindow(field_, f.left, f.top, f.width(), f.height(), TRUE);
+    repaint(hwnd_);
   }
 
   void create_list() {
@@ -299,8 +310,11 @@ class ComboBox final : public WindowData {
   int page_size() const { return std::max(1, list_height() / list_item_height() - 1); }
 
   // ---- Keyboard (the field passes these on) ----
-  LRESULT on_get_dialog_code() const {
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ ? DLGC_WANTALLKEYS : 0);
+  // While the list is open, Enter and Esc work it instead of the dialog.
+  LRESULT on_get_dialog_code(const MSG* message) const {
+    bool list_key =
+        message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ && list_key ? DLGC_WANTALLKEYS : 0);
   }
 
   void on_key_down(WPARAM key) {

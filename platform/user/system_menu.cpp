@@ -115,6 +115,10 @@ class SystemMenuTracker {
     if (is_keyboard_message(msg.message)) {
       if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
         on_key_down(msg.wParam);
+      // Alt pressed and released while the menu is open closes it.
+      if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_MENU &&
+          alt_pressed_)
+        done_ = true;
       return true;
     }
     if (msg.message == WM_MOUSEWHEEL)
@@ -142,8 +146,10 @@ class SystemMenuTracker {
         choose(menu_->highlighted);
         break;
       case VK_ESCAPE:
-      case VK_MENU:
         done_ = true;
+        break;
+      case VK_MENU:
+        alt_pressed_ = true;
         break;
       default:
         break;
@@ -207,6 +213,7 @@ class SystemMenuTracker {
   MenuPopupData* menu_ = nullptr;  // owned by the popup window
   UINT chosen_ = 0;
   bool done_ = false;
+  bool alt_pressed_ = false;
 };
 
 }  // namespace

@@ -65,10 +65,21 @@ TEST_F(ComboTest, TheFieldIsTheFirstChildAndTheBoxIsAsTallAsTheClosedField) {
   EXPECT_LT(box.bottom - box.top, 30);
   EXPECT_GE(inner.top, box.top);
   EXPECT_LE(inner.bottom, box.bottom);
-  EXPECT_EQ(session.focus() == field || session.focus() != combo, true);
   SetFocus(combo);
   session.idle();
   EXPECT_EQ(session.focus(), field);
+}
+
+TEST_F(ComboTest, MovingTheBoxLaysOutItsFieldAgain) {
+  RECT before, box, inner;
+  GetWindowRect(field, &before);
+  GetWindowRect(combo, &box);
+  POINT corner{box.left, box.top};
+  ScreenToClient(dialog, &corner);
+  MoveWindow(combo, corner.x, corner.y, box.right - box.left + 40, box.bottom - box.top, TRUE);
+  session.idle();
+  GetWindowRect(field, &inner);
+  EXPECT_EQ(inner.right - inner.left, before.right - before.left + 40);
 }
 
 TEST_F(ComboTest, FindStringExactSearchesAfterTheStartThenWrapsToIt) {

@@ -51,9 +51,11 @@ TEST_P(ControlsLookTest, ControlsPaintInTheLooksColours) {
   // The combo box's list, open, in a picture of its own.
   SendDlgItemMessage(dialog, kCombo, CB_SHOWDROPDOWN, TRUE, 0);
   session.idle();
-  for (HWND top : session.top_levels())
-    if (session.class_name(top) == "combolbox")
+  for (HWND top : session.top_levels()) {
+    if (session.class_name(top) == "combolbox") {
       EXPECT_TRUE(session.save_png(top, std::string("list-") + c.picture));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -264,6 +264,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AltCloses", {VK_DOWN, VK_MENU}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SystemMenuTest, LettingGoOfTheAltThatOpenedItKeepsItOpenAndAnotherAltClosesIt) {
+  session.key_down(VK_MENU, kAlt);
+  session.key(VK_SPACE, kAlt);
+  session.key_up(VK_MENU);
+  ASSERT_TRUE(popup());
+  session.key(VK_MENU, kAlt);
+  EXPECT_FALSE(popup());
+  EXPECT_TRUE(Owner::commands.empty());
+}
+
 TEST_F(SystemMenuTest, AClickOnAnItemChoosesItWhereItIsDrawn) {
   open_with_keyboard();
   session.key(VK_END);
