@@ -13,7 +13,8 @@ wait_line probe '^focus_gained '
 outside='Grüße ✓ a;b $(x) "q"'
 printf '%s' "$outside" | xclip -quiet -selection clipboard -i 2>/dev/null &
 track $!
-wait_until 10 test -n "$(xclip -selection clipboard -o 2>/dev/null)" || fail "xclip did not take the clipboard"
+clipboard_holds() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
+wait_until 10 clipboard_holds "$outside" || fail "xclip did not take the clipboard"
 send probe "clip-get"
 wait_line probe '^clipboard '
 got=$(grep '^clipboard ' "$(output_of probe)" | head -n 1)
