@@ -3,8 +3,8 @@
 //
 // SDL can wait on its own queue only, so everything else that must end a wait (a watched file
 // descriptor, a quit signal, wake() from another thread) pushes an SDL event: the first two from
-// the FdWatcher thread. A hidden helper window always exists, because SDL waits without polling
-// only while it has a window to send its wake-up message to.
+// the FdWatcher thread. SDL waits without polling only while it has a window to send its wake-up
+// message to, so a hidden helper window is made when the program waits with no window of its own.
 #include "display/sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -66,6 +66,7 @@ class SdlDisplay final : public Display {
   bool start(std::string* error);
 
   TopLevel* find(DisplayWindowId id);
+  SDL_Window* any_window();
   std::optional<WindowRole> role_of(Uint32 sdl_window_id);
   void report_failure(const char* what) const;
   void push_wake();
@@ -114,11 +115,6 @@ bool SdlDisplay::start(std::string* error) {
     return false;
   }
   translator_ = InputTranslator([this](Uint32 sdl_id) { return role_of(sdl_id); }, wake_event_);
-  helper_.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
-  if (!helper_) {
-    *error = std::string("cannot create a window: ") + SDL_GetError();
-    return false;
-  }
   signals_ = QuitSignals::install(error);
   if (!signals_) {
     return false;
@@ -141,6 +137,21 @@ SdlDisplay::~SdlDisplay() {
 
 void SdlDisplay::report_failure(const char* what) const {
   std::fprintf(stderr, "%s: %s failed: %s\n", program_name_.c_str(), what, SDL_GetError());
+}
+
+// A window of ours on the display, for the calls that need one whatever the window: the first
+// top-level window, or the helper, made when there is none.
+SDL_Window* SdlDisplay::any_window() {
+  if (!windows_.empty()) {
+    return windows_.begin()->second.window.get();
+  }
+  if (!helper_) {
+    helper_.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+    if (!helper_) {
+      report_failure("SDL_CreateWindow");
+    }
+  }
+  return helper_.get();
 }
 
 TopLevel* SdlDisplay::find(DisplayWindowId id) {
@@ -280,7 +291,7 @@ void SdlDisplay::give_focus_back(DisplayWindowId owner) {
 // Gets every event caused by our requests so far into SDL's queue, so that a focus change and its
 // undoing are read in one run and cancel out.
 void SdlDisplay::read_pending_events() {
-  if (sync_with_server(helper_.get())) {
+  if (sync_with_server(any_window())) {
     SDL_PumpEvents();
   }
 }
@@ -344,6 +355,9 @@ void SdlDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect& 
 
 std::optional<InputEvent> SdlDisplay::wait(int timeout_ms) {
   if (pending_.empty()) {
+    if (windows_.empty()) {
+      any_window();  // SDL polls instead of waiting when it has no window
+    }
     watcher_->rearm();
     fill_pending(timeout_ms);
   }
@@ -443,7 +457,7 @@ void SdlDisplay::push_quit() {
 
 void SdlDisplay::beep() {
   // SDL has no bell; X has one. Without X (Wayland) there is nothing to ring.
-  ring_bell(helper_.get());
+  ring_bell(any_window());
 }
 
 std::string SdlDisplay::clipboard_text() {
