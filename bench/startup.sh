@@ -16,6 +16,12 @@ source "$here/../tests/e2e/lib.sh"
 
 now_ns() { date +%s%N; }
 
+# stop PID: ends a measured program (how it ends is not measured).
+stop() {
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 # A window of PROGRAM's mapped on the screen (WM_NAME matches TITLE).
@@ -32,8 +38,7 @@ painted_run() {
   pid=$!
   track "$pid"
   wait_until 10 grep -q '^painted ' "$out" || fail "$name never painted"
-  kill -TERM "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop "$pid"
   awk -v start="$start" '/^painted / {printf "%.3f\n", ($2 - start) / 1e6; exit}' "$out"
 }
 
@@ -55,8 +60,7 @@ mapped_run() {
   mapped_at=$(now_ns)
   sleep 0.5
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-  kill -TERM "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop "$pid"
   awk -v a="$start" -v b="$mapped_at" -v rss="$rss" 'BEGIN {printf "%.3f %d\n", (b - a) / 1e6, rss}'
 }
 

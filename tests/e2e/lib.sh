@@ -85,15 +85,29 @@ wait_until() {
 }
 
 # start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
+# Display numbers are tried at random: other sessions on this machine may have servers whose lock
+# files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
-  local display_file="$E2E_WORK/display"
-  rm -f "$display_file"
-  Xvfb -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" 2>"$E2E_WORK/xvfb.err" &
-  track $!
-  wait_until 10 test -s "$display_file" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$display_file")"
+  local display_file="$E2E_WORK/display" attempt number pid
+  for attempt in $(seq 20); do
+    number=$((100 + RANDOM % 800))
+    rm -f "$display_file"
+    Xvfb ":$number" -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" \
+      2>"$E2E_WORK/xvfb.err" &
+    pid=$!
+    if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid"; then
+      track "$pid"
+      break
+    fi
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+  done
+  [[ -n "$pid" ]] || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.err")"
+  export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   wait_until 10 xwininfo -root || fail "X server $DISPLAY does not answer"
+  running "$pid" || fail "Xvfb on $DISPLAY ended: $(tail -n 3 "$E2E_WORK/xvfb.err")"
   if [[ "${1:-}" == "--wm" ]]; then
     command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps test)"
     XDG_CONFIG_HOME="$E2E_WORK/config" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
@@ -102,6 +116,9 @@ start_x() {
   fi
   note "X server on $DISPLAY"
 }
+
+# x_server_ready PID FILE: the server has said it is ready, or has ended.
+x_server_ready() { test -s "$2" || ! running "$1"; }
 
 has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 

@@ -7,7 +7,8 @@
 // Keys: F2 opens a popup over the window's lower edge, F3 closes it; F8 opens a dialog window
 // owned by (and modal for) the probe's window, F9 closes it.
 // With --commands, lines on standard input are commands (through watch_fd): "clip-set TEXT",
-// "clip-get", "beep", "title TEXT". End of input ends the probe.
+// "clip-get", "beep", "title TEXT", "thread-wake" (wake() from another thread), "poll" (wait(0)
+// until nothing is left), "timed-wait" (one wait(100)). End of input ends the probe.
 //
 // Output lines: "metrics ...", "painted NANOSECONDS" (CLOCK_REALTIME, once the window is first
 // shown with its pixels), one line per event ("KIND window=N vk=0xNN mods=M cp=U+XXXX x=X y=Y
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "display/sdl/sdl_display.h"
 
@@ -321,11 +323,27 @@ class Probe {
     } else if (view == "beep") {
       display_.beep();
       std::printf("beeped\n");
+    } else if (view == "thread-wake") {
+      std::thread([this] { display_.wake(); }).join();
+      std::printf("thread_wake_sent\n");
+    } else if (view == "poll") {
+      echo_until_empty(0);
+      std::printf("poll_empty\n");
+    } else if (view == "timed-wait") {
+      std::optional<InputEvent> event = display_.wait(100);
+      std::printf("timed_wait %s\n", event ? kind_name(event->kind) : "none");
     } else if (view.starts_with("title ")) {
       display_.set_title(kMainWindow, std::string(view.substr(6)));
       std::printf("titled\n");
     } else {
       std::printf("unknown_command %s\n", line.c_str());
+    }
+  }
+
+  // Echoes what wait(timeout_ms) returns until it returns nothing.
+  void echo_until_empty(int timeout_ms) {
+    while (std::optional<InputEvent> event = display_.wait(timeout_ms)) {
+      echo(*event);
     }
   }
 

@@ -22,11 +22,12 @@ transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -Eo '0x[0-9a-f]+$')
 screenshot sdl_window_manager >/dev/null
 
 # The window manager activates the new dialog; Alt+F4 closes it, then the main window.
-wait_until 10 test "$(xdotool getactivewindow)" = "$dialog" || fail "the dialog was not activated"
+is_active() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
+wait_until 10 is_active "$dialog" || fail "the dialog was not activated"
 xdotool key alt+F4
 wait_line probe '^close_request window=3 '
 wait_line probe '^dialog_closed$'
-wait_until 10 test "$(xdotool getactivewindow)" = "$main" || fail "focus did not return to the owner"
+wait_until 10 is_active "$main" || fail "focus did not return to the owner"
 xdotool key alt+F4
 wait_line probe '^close_request window=1 '
 wait_exit "$PID_probe"

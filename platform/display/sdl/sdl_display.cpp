@@ -3,16 +3,13 @@
 //
 // SDL can wait on its own queue only, so everything else that must end a wait (a watched file
 // descriptor, a quit signal, wake() from another thread) pushes an SDL event: the first two from
-// the FdWatcher thread. A hidden helper window always exists, because SDL waits without polling
-// only while it has a window to send its wake-up message to.
+// the FdWatcher thread. SDL waits without polling only while it has a window to send its wake-up
+// message to, so a hidden helper window is made when the program waits with no window of its own.
 #include "display/sdl/sdl_display.h"
 
 #include <SDL.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -22,13 +19,12 @@
 #include "display/sdl/input_translator.h"
 #include "display/sdl/pixel_transfer.h"
 #include "display/sdl/quit_signals.h"
+#include "display/sdl/video_session.h"
 #include "display/sdl/x11_window.h"
 
 namespace platform {
 namespace sdl {
 namespace {
-
-constexpr const char* kClassVariable = "SDL_VIDEO_X11_WMCLASS";
 
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -42,71 +38,6 @@ struct TopLevel {
   bool visible = false;
   bool has_pixels = false;
 };
-
-// SDL's video subsystem, quit when the display goes.
-class VideoSubsystem {
- public:
-  VideoSubsystem() = default;
-  VideoSubsystem(const VideoSubsystem&) = delete;
-  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-  ~VideoSubsystem() {
-    if (started_) {
-      SDL_Quit();
-    }
-  }
-  bool start() { return started_ = SDL_Init(SDL_INIT_VIDEO) == 0; }
-
- private:
-  bool started_ = false;
-};
-
-std::string upper_case(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
-std::string no_display_reason() {
-  const char* x_display = std::getenv("DISPLAY");
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  std::string tried;
-  if (x_display != nullptr && *x_display != '\0') {
-    tried += std::string("X display \"") + x_display + "\"";
-  }
-  if (wayland_display != nullptr && *wayland_display != '\0') {
-    tried +=
-        (tried.empty() ? "" : " and ") + std::string("Wayland display \"") + wayland_display + "\"";
-  }
-  std::string what = tried.empty() ? std::string(
-                                         "no display to open: DISPLAY and WAYLAND_DISPLAY "
-                                         "are not set")
-                                   : "cannot open the " + tried;
-  return what + " (SDL: " + SDL_GetError() + "); an X or Wayland display is needed";
-}
-
-// The drivers that show windows on a desktop. Left to itself SDL would fall back to an offscreen
-// driver, where nothing is seen and waiting is polling.
-constexpr const char* kDesktopDrivers = "x11,wayland";
-
-bool is_desktop_driver(const char* name) {
-  return name != nullptr && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0);
-}
-
-void set_hints() {
-  // The user's own choice of driver (SDL_VIDEODRIVER) holds over this hint.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers);
-  // The default would load a software OpenGL stack for nothing: ~90 MB and ~80 ms.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Quit signals are ours (QuitSignals): SDL's own handlers would not end a wait in progress.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Closing the last window is the window system's decision, not a request to quit.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(kDoubleClickMs).c_str());
-  // The classic double-click area is 4 x 4 pixels; SDL's default allows 32 pixels either way.
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-}
 
 class SdlDisplay final : public Display {
  public:
@@ -135,6 +66,7 @@ class SdlDisplay final : public Display {
   bool start(std::string* error);
 
   TopLevel* find(DisplayWindowId id);
+  SDL_Window* any_window();
   std::optional<WindowRole> role_of(Uint32 sdl_window_id);
   void report_failure(const char* what) const;
   void push_wake();
@@ -150,8 +82,7 @@ class SdlDisplay final : public Display {
   void repaint_exposed(Uint32 sdl_window_id);
 
   std::string program_name_;
-  bool sets_class_hint_ = false;
-  VideoSubsystem video_;
+  VideoSession video_;
   Uint32 wake_event_ = 0;
   WindowPtr helper_;
   std::map<DisplayWindowId, TopLevel> windows_;
@@ -175,21 +106,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& program_name, st
 }
 
 bool SdlDisplay::start(std::string* error) {
-  // SDL reads the variable once, in SDL_Init; it sets both name and class, so the class proper is
-  // set per window below.
-  if (std::getenv(kClassVariable) == nullptr && !program_name_.empty()) {
-    setenv(kClassVariable, program_name_.c_str(), 0);
-    sets_class_hint_ = true;
-  }
-  set_hints();
-  if (!video_.start()) {
-    *error = no_display_reason();
-    return false;
-  }
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
-      !is_desktop_driver(SDL_GetCurrentVideoDriver())) {
-    SDL_SetError("only the %s driver is there", SDL_GetCurrentVideoDriver());
-    *error = no_display_reason();
+  if (!video_.start(program_name_, error)) {
     return false;
   }
   wake_event_ = SDL_RegisterEvents(1);
@@ -198,11 +115,6 @@ bool SdlDisplay::start(std::string* error) {
     return false;
   }
   translator_ = InputTranslator([this](Uint32 sdl_id) { return role_of(sdl_id); }, wake_event_);
-  helper_.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
-  if (!helper_) {
-    *error = std::string("cannot create a window: ") + SDL_GetError();
-    return false;
-  }
   signals_ = QuitSignals::install(error);
   if (!signals_) {
     return false;
@@ -225,6 +137,21 @@ SdlDisplay::~SdlDisplay() {
 
 void SdlDisplay::report_failure(const char* what) const {
   std::fprintf(stderr, "%s: %s failed: %s\n", program_name_.c_str(), what, SDL_GetError());
+}
+
+// A window of ours on the display, for the calls that need one whatever the window: the first
+// top-level window, or the helper, made when there is none.
+SDL_Window* SdlDisplay::any_window() {
+  if (!windows_.empty()) {
+    return windows_.begin()->second.window.get();
+  }
+  if (!helper_) {
+    helper_.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+    if (!helper_) {
+      report_failure("SDL_CreateWindow");
+    }
+  }
+  return helper_.get();
 }
 
 TopLevel* SdlDisplay::find(DisplayWindowId id) {
@@ -274,8 +201,8 @@ void SdlDisplay::create_window(DisplayWindowId id, const WindowPlacement& placem
     report_failure("SDL_CreateWindow");
     return;
   }
-  if (sets_class_hint_) {
-    set_class_hint(window.get(), program_name_, upper_case(program_name_));
+  if (video_.sets_class()) {
+    set_class_hint(window.get(), program_name_, video_.class_name());
   }
   if (!placement.popup && placement.owner != 0) {
     if (TopLevel* owner = find(placement.owner)) {
@@ -364,7 +291,7 @@ void SdlDisplay::give_focus_back(DisplayWindowId owner) {
 // Gets every event caused by our requests so far into SDL's queue, so that a focus change and its
 // undoing are read in one run and cancel out.
 void SdlDisplay::read_pending_events() {
-  if (sync_with_server(helper_.get())) {
+  if (sync_with_server(any_window())) {
     SDL_PumpEvents();
   }
 }
@@ -428,6 +355,9 @@ void SdlDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect& 
 
 std::optional<InputEvent> SdlDisplay::wait(int timeout_ms) {
   if (pending_.empty()) {
+    if (windows_.empty()) {
+      any_window();  // SDL polls instead of waiting when it has no window
+    }
     watcher_->rearm();
     fill_pending(timeout_ms);
   }
@@ -527,7 +457,7 @@ void SdlDisplay::push_quit() {
 
 void SdlDisplay::beep() {
   // SDL has no bell; X has one. Without X (Wayland) there is nothing to ring.
-  ring_bell(helper_.get());
+  ring_bell(any_window());
 }
 
 std::string SdlDisplay::clipboard_text() {
