@@ -77,6 +77,8 @@ std::size_t ProcedureTable::live_instances() const {
 }
 
 bool ProcedureTable::consume_failure() {
+  if (calls_before_failure_ > 0 && --calls_before_failure_ == 0)
+    return true;
   if (failures_left_ <= 0)
     return false;
   --failures_left_;

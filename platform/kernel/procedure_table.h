@@ -27,8 +27,10 @@ class ProcedureTable {
   LRESULT call(FARPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
 
   std::size_t live_instances() const;  // the program's instances not yet freed
-  // Makes the next `count` MakeProcInstance calls fail, as when the table is full (for tests).
+  // For tests, failures as when the table is full: the next `count` MakeProcInstance calls fail,
+  // or only the `nth` call from now (1 is the next one) while those before and after succeed.
   void fail_next(int count) { failures_left_ = count; }
+  void fail_call(int nth) { calls_before_failure_ = nth; }
   bool consume_failure();
 
  private:
@@ -43,6 +45,7 @@ class ProcedureTable {
 
   std::vector<Entry> entries_;
   int failures_left_ = 0;
+  int calls_before_failure_ = 0;  // counts down to the one failing call; 0 = none planned
 };
 
 }  // namespace platform

@@ -194,4 +194,16 @@ TEST(ProcedureInstances, ForeignAndStaleNumbersAreRefused) {
   EXPECT_FALSE(MakeProcInstance(probe_dialog, HINSTANCE()));
 }
 
+TEST(ProcedureInstances, AChosenCallFailsAloneForATest) {
+  Session session;
+  session.system().procedures().fail_call(3);
+  std::vector<bool> made;
+  for (int i = 0; i < 5; ++i) {
+    FARPROC p = MakeProcInstance(probe_dialog, HINSTANCE());
+    made.push_back(static_cast<bool>(p));
+    FreeProcInstance(p);
+  }
+  EXPECT_EQ(made, (std::vector<bool>{true, true, false, true, true}));
+}
+
 }  // namespace

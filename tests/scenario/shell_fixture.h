@@ -160,6 +160,28 @@ class ShellTest : public ::testing::Test {
     }
     return {};
   }
+  // True when the box shows the information sign (blue on a white disc) left of its text.
+  bool shows_information_sign(HWND box) {
+    HWND text = GetWindow(box, GW_CHILD);
+    while (text && !(session_->class_name(text) == "static" && !session_->text(text).empty())) {
+      text = GetWindow(text, GW_HWNDNEXT);
+    }
+    if (!text) {
+      return false;
+    }
+    RECT boxRect;
+    RECT textRect;
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(text, &textRect);
+    const platform::Surface& pixels = session_->pixels(box);
+    int blue = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < textRect.left - boxRect.left && x < pixels.width(); ++x) {
+        blue += (pixels.at(x, y) & 0xFFFFFF) == 0x0000FF;
+      }
+    }
+    return blue > 20;
+  }
   // The text of the message box with `caption`, answered with Enter; "" when none is open.
   std::string answer_message_box(const std::string& caption = APP_CAPTION) {
     HWND box = session().find_window(caption);

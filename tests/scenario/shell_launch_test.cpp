@@ -99,6 +99,25 @@ TEST_F(ShellLaunch, EscapeInTheCommandBoxDoesNotCloseTheShell) {
   EXPECT_EQ(box_text(), "abc");
 }
 
+// What the buttons and the command box report, with whatever notification code they carry.
+TEST_F(ShellLaunch, CommandsAreTakenByTheirIdAloneAndOnlyOkAndLaunchLaunch) {
+  install_nebbo();
+  start_shell();
+  session().type("any.exe");
+  const WORD codes[] = {0 /* clicked */, 5 /* double-clicked */, 0x1234};
+  for (WORD code : codes) {
+    PostMessage(main_window(), WM_COMMAND, IDC_LAUNCH_BUTTON,
+                MAKELPARAM(launch_button().value, code));
+    PostMessage(main_window(), WM_COMMAND, IDOK, MAKELPARAM(0, code));
+    PostMessage(main_window(), WM_COMMAND, IDCANCEL, MAKELPARAM(0, code));
+    PostMessage(main_window(), WM_COMMAND, IDC_COMMAND, MAKELPARAM(command_box().value, code));
+    PostMessage(main_window(), WM_COMMAND, 7, MAKELPARAM(0, code));
+  }
+  session().idle();
+  EXPECT_TRUE(session().running());
+  EXPECT_EQ(launches_before_marker(), std::vector<Launch>(6, Launch{1, "any.exe"}));
+}
+
 TEST_F(ShellLaunch, AStartThatReportsBackEntersTheList) {
   install_nebbo(32);
   start_shell();

@@ -100,5 +100,25 @@ TEST_P(Looks, ThreeDControlsDecideTheLook) {
 
 INSTANTIATE_TEST_SUITE_P(Setting, Looks, ::testing::Values(0, 1, 2));
 
+// Run twice as the same program: the 3D look the first run switched on ends with it.
+TEST_F(MainWindow, TheThreeDLookEndsWithTheRunThatAskedForIt) {
+  HINSTANCE instance = session().register_module(ApplicationModule());
+  auto run_once = [&](const std::string& setting) {
+    write_ini("[Preferences]\n3DControls=" + setting + "\n");
+    session().run([instance] {
+      char commandLine[] = "";
+      WinMain(instance, HINSTANCE(), commandLine, SW_SHOW);
+    });
+    HWND shell = session().find_window("Nebbo Shell");
+    EXPECT_TRUE(shell);
+    platform::Pixel background = shell ? session().pixel(shell, 1, 1) : 0;
+    session().key(VK_F4, static_cast<unsigned>(platform::Modifier::alt));
+    EXPECT_FALSE(session().running());
+    return background;
+  };
+  EXPECT_EQ(run_once("1"), 0xC0C0C0u);
+  EXPECT_EQ(run_once("0"), 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace shell_tests

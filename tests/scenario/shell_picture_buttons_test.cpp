@@ -108,6 +108,17 @@ TEST_F(PictureButtons, HoldingBrowseShowsItsPushedFaceUntilThePointerLeaves) {
   EXPECT_FALSE(session().find_window("Browse")) << "a release outside is no click";
 }
 
+TEST_F(PictureButtons, BrowseShowsItsNormalFaceAgainWhileTheDialogItOpenedIsUp) {
+  start_shell();
+  session().press(browse_button(), 5, 5);
+  ASSERT_TRUE(shows_face(browse_button(), BMP_BROWSE_PUSHED));
+  session().release(browse_button(), 5, 5);
+  ASSERT_TRUE(session().find_window("Browse"));
+  EXPECT_TRUE(shows_face(browse_button(), BMP_BROWSE_NORMAL));
+  session().key(VK_ESCAPE);
+  EXPECT_TRUE(shows_face(browse_button(), BMP_BROWSE_NORMAL));
+}
+
 TEST_F(PictureButtons, AClickGivesTheFocusToTheMainWindow) {
   install_nebbo();
   start_shell();
