@@ -200,3 +200,12 @@ wait_at() {
     fail "window $1 is at $(window_geometry "$1" | cut -d' ' -f1,2), not at $2 $3"
 }
 at_position() { [[ "$(window_geometry "$1" | cut -d' ' -f1,2)" == "$2 $3" ]]; }
+
+# open_system_menu WINDOW: a click on the window's system-menu box (its top left corner).
+open_system_menu() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  xdotool mousemove $((x + 7)) $((y + 8))
+  xdotool mousemove_relative 1 0
+  xdotool click 1
+}
