@@ -13,8 +13,10 @@ wait_launches 1
 expect_launch 1 "$command"
 
 wait_listed "$WIN_first"
+read -r x y w h < <(window_geometry "$WIN_first")
 xdotool key alt+Down
-wait_until 10 region_has_colour "$(shot shell_launch_list)" 0 0 640 480 '#000080'
+wait_until 10 screen_shows_colour shell_launch_list 0 $((y + 52)) 640 100 '#000080' ||
+  fail "the opened list shows no selected item"
 xdotool key Escape
 
 close_shell first
@@ -26,8 +28,8 @@ focus "$WIN_second"
 xdotool key Down
 # The picked command stands selected in the box.
 read -r x y w h < <(window_geometry "$WIN_second")
-wait_until 10 region_has_colour "$(shot shell_launch_picked)" "$x" $((y + 30)) $((w - 60)) 20 \
-  '#000080' || fail "Down did not put the listed command into the box"
+wait_until 10 screen_shows_colour shell_launch_picked "$x" $((y + 30)) $((w - 60)) 20 '#000080' ||
+  fail "Down did not put the listed command into the box"
 xdotool key Return
 wait_launches 2
 expect_launch 2 "$command"

@@ -81,8 +81,10 @@ wait_gone() { wait_until 10 not visible_window "$1" || fail "the window '$1' sta
 # focus WINDOW: gives the keyboard to a window and waits until the X server says it has it.
 focus() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  wait_until 10 test "$(xdotool getwindowfocus)" = "$1" || fail "window $1 did not take the focus"
+  wait_until 10 has_focus "$1" || fail "window $1 did not take the focus"
 }
+has_focus() { [[ "$(xdotool getwindowfocus)" == "$1" ]]; }
+active_is() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
 
 # type_text TEXT: types TEXT as a person would.
 type_text() { xdotool type --delay 15 -- "$1"; }
@@ -92,9 +94,11 @@ launches() { echo $(($(wc -l <"$RECORD_FILE") / 2)); }
 
 # wait_launches N: waits until nebbo was started N times and each start's report went out.
 wait_launches() {
-  wait_until 10 test "$(launches)" -ge "$1" || fail "nebbo was started $(launches) times, not $1"
-  wait_until 10 test "$(wc -l <"$REPORTS_FILE")" -ge "$1" || fail "nebbo's report did not finish"
+  wait_until 10 launched_at_least "$1" || fail "nebbo was started $(launches) times, not $1"
+  wait_until 10 reported_at_least "$1" || fail "nebbo's report did not finish"
 }
+launched_at_least() { (($(launches) >= $1)); }
+reported_at_least() { (($(wc -l <"$REPORTS_FILE") >= $1)); }
 
 # launch_argv N: "COUNT|ARGUMENT" of the Nth start (counted from 1).
 launch_argv() {
@@ -162,6 +166,15 @@ region_has_colour() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 -format %c histogram:info:- | grep -qi "$6"
 }
 
+# screen_shows_colour SHOT X Y WIDTH HEIGHT COLOUR: a new screenshot SHOT (in the screenshots
+# folder) has COLOUR somewhere in that part of the screen.
+screen_shows_colour() {
+  local file
+  file=$(shot "$1")
+  shift
+  region_has_colour "$file" "$@"
+}
+
 # dropped_list_shows_item WINDOW: the shell's drop-down list, opened below its command box,
 # shows a selected (highlighted) item. The list is opened anew for each look.
 dropped_list_shows_item() {
@@ -200,6 +213,9 @@ wait_at() {
     fail "window $1 is at $(window_geometry "$1" | cut -d' ' -f1,2), not at $2 $3"
 }
 at_position() { [[ "$(window_geometry "$1" | cut -d' ' -f1,2)" == "$2 $3" ]]; }
+
+# left_edge_at_least WINDOW X: the window's left edge is at X or further right.
+left_edge_at_least() { (($(window_geometry "$1" | cut -d' ' -f1) >= $2)); }
 
 # open_system_menu WINDOW: a click on the window's system-menu box (its top left corner).
 open_system_menu() {

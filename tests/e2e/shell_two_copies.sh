@@ -9,7 +9,7 @@ start_shell right
 # Side by side: the right copy dragged clear of the left one.
 read -r x _ w _ < <(window_geometry "$WIN_left")
 drag_caption "$WIN_right" 300 0 30
-wait_until 10 test "$(window_geometry "$WIN_right" | cut -d' ' -f1)" -ge $((x + w)) ||
+wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
   fail "the right copy was not dragged clear of the left one"
 
 focus "$WIN_left"
