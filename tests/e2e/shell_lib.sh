@@ -192,10 +192,10 @@ wait_listed() {
   wait_until 10 dropped_list_shows_item "$1" || fail "the drop-down list never showed an item"
 }
 
-# drag_caption WINDOW DX DY [STEPS]: drags the window by its caption, as a person does with the
-# mouse, in STEPS equal moves (default 10).
+# drag_caption WINDOW DX DY [STEPS [PAUSE]]: drags the window by its caption, as a person does with
+# the mouse, in STEPS equal moves (default 10), PAUSE seconds apart (default none).
 drag_caption() {
-  local x y w h step steps=${4:-10}
+  local x y w h step steps=${4:-10} pause=${5:-0}
   read -r x y w h < <(window_geometry "$1")
   # A warp alone leaves SDL's idea of the pointer stale; a real motion brings it up to date.
   xdotool mousemove $((x + w / 2 - 1)) $((y + 8))
@@ -203,6 +203,7 @@ drag_caption() {
   xdotool mousedown 1
   for ((step = 0; step < steps; step++)); do
     xdotool mousemove_relative -- $(($2 / steps)) $(($3 / steps))
+    sleep "$pause"
   done
   xdotool mouseup 1
 }
