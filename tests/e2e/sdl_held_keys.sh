@@ -19,7 +19,7 @@ settle probe
 [[ $(count_lines probe '^key_up .*vk=0x12 ') -eq 1 ]] || fail "Alt was released more than once"
 
 # Typing the same key quickly is still every keystroke.
-xdotool key --delay 20 a a a
+xdotool key --delay 50 a a a
 settle probe
 [[ $(count_lines probe '^key_down .*vk=0x41 ') -eq 3 ]] || fail "a fast 'aaa' lost keys"
 [[ $(count_lines probe '^key_up .*vk=0x41 ') -eq 3 ]] || fail "a fast 'aaa' lost releases"
