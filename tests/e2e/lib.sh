@@ -22,13 +22,11 @@ note() { echo "# $*" >&2; }
 e2e_cleanup() {
   local status=$?
   local pid
-  # Newest first: programs before the window manager, the window manager before the X server.
+  # Newest first, each ended before the next is asked: programs before the window manager, the
+  # window manager before the X server, so no program sees its display vanish under it.
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${E2E_PIDS[i]}
     kill -TERM "$pid" 2>/dev/null || true
-  done
-  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${E2E_PIDS[i]}
     for _ in $(seq 50); do
       running "$pid" || break
       sleep 0.05

@@ -2,6 +2,7 @@
 # carries its icon, an owned dialog is transient for its owner, and Alt+F4, which the window
 # manager takes, arrives as a close request for the window it was meant for.
 source "$(dirname "$0")/lib.sh"
+active_is() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
 e2e_begin "$1"
 start_x --wm
 
@@ -22,12 +23,11 @@ transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -Eo '0x[0-9a-f]+$')
 screenshot sdl_window_manager >/dev/null
 
 # The window manager activates the new dialog; Alt+F4 closes it, then the main window.
-is_active() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
-wait_until 10 is_active "$dialog" || fail "the dialog was not activated"
+wait_until 10 active_is "$dialog" || fail "the dialog was not activated"
 xdotool key alt+F4
 wait_line probe '^close_request window=3 '
 wait_line probe '^dialog_closed$'
-wait_until 10 is_active "$main" || fail "focus did not return to the owner"
+wait_until 10 active_is "$main" || fail "focus did not return to the owner"
 xdotool key alt+F4
 wait_line probe '^close_request window=1 '
 wait_exit "$PID_probe"

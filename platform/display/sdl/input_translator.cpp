@@ -94,6 +94,7 @@ void InputTranslator::emit(InputEvent event, std::deque<InputEvent>& out) {
 }
 
 void InputTranslator::settle_focus(std::deque<InputEvent>& out) {
+  release_held_keys(out);
   if (focused_ == reported_focus_) {
     return;
   }
@@ -104,6 +105,26 @@ void InputTranslator::settle_focus(std::deque<InputEvent>& out) {
     out.push_back(InputEvent{.kind = InputEvent::Kind::focus_gained, .window = focused_});
   }
   reported_focus_ = focused_;
+}
+
+void InputTranslator::release_held_keys(std::deque<InputEvent>& out) {
+  out.insert(out.end(), held_keys_.begin(), held_keys_.end());
+  held_keys_.clear();
+  focus_moved_since_held_ = false;
+}
+
+// A key let go and pressed again across a focus change was held all along: neither is reported.
+bool InputTranslator::cancels_held_release(const InputEvent& key_down) {
+  if (!focus_moved_since_held_) {
+    return false;
+  }
+  for (auto it = held_keys_.begin(); it != held_keys_.end(); ++it) {
+    if (it->virtual_key == key_down.virtual_key) {
+      held_keys_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void InputTranslator::forget_window(DisplayWindowId id) {
@@ -119,6 +140,9 @@ void InputTranslator::on_window_event(const SDL_WindowEvent& event, std::deque<I
   std::optional<WindowRole> role = lookup_(event.windowID);
   if (!role) {
     return;
+  }
+  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    focus_moved_since_held_ = focus_moved_since_held_ || !held_keys_.empty();
   }
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -143,12 +167,19 @@ void InputTranslator::on_key(const SDL_KeyboardEvent& event, InputEvent::Kind ki
     return;
   }
   std::optional<WindowRole> role = lookup_(event.windowID);
-  emit(InputEvent{.kind = kind,
-                  .window = role ? role->focus_holder : DisplayWindowId{0},
-                  .virtual_key = code,
-                  .modifiers = modifiers_for(event.keysym.mod),
-                  .repeat = event.repeat != 0},
-       out);
+  InputEvent key{.kind = kind,
+                 .window = role ? role->focus_holder : DisplayWindowId{0},
+                 .virtual_key = code,
+                 .modifiers = modifiers_for(event.keysym.mod),
+                 .repeat = event.repeat != 0};
+  if (kind == InputEvent::Kind::key_up) {
+    held_keys_.push_back(key);
+    return;
+  }
+  if (cancels_held_release(key)) {
+    return;
+  }
+  emit(key, out);
 }
 
 void InputTranslator::on_text(const SDL_TextInputEvent& event, std::deque<InputEvent>& out) {

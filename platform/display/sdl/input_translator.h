@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "display/backend.h"
 
@@ -32,8 +33,9 @@ class InputTranslator {
   // Appends what `event` means to `out` (nothing for events the window system has no use for).
   void translate(const SDL_Event& event, std::deque<InputEvent>& out);
 
-  // True while focus events have been seen whose outcome is not yet reported.
-  bool focus_unsettled() const { return focused_ != reported_focus_; }
+  // True while focus events have been seen whose outcome is not yet reported, or while a released
+  // key is held back to see whether a focus change presses it again.
+  bool focus_unsettled() const { return focused_ != reported_focus_ || !held_keys_.empty(); }
   void settle_focus(std::deque<InputEvent>& out);
 
   // The window is gone: its focus is forgotten without a report.
@@ -48,11 +50,17 @@ class InputTranslator {
   void on_motion(const SDL_MouseMotionEvent& event, std::deque<InputEvent>& out);
   void on_wheel(const SDL_MouseWheelEvent& event, std::deque<InputEvent>& out);
   void emit(InputEvent event, std::deque<InputEvent>& out);
+  void release_held_keys(std::deque<InputEvent>& out);
+  bool cancels_held_release(const InputEvent& key_down);
 
   WindowLookup lookup_;
   Uint32 wake_event_;
   DisplayWindowId focused_ = 0;         // as X has it now
   DisplayWindowId reported_focus_ = 0;  // as the window system was last told
+  // Released keys not yet reported. SDL lets go of every key when the focus leaves a window and
+  // presses again those still down when it comes back, which is no keystroke of the user's.
+  std::vector<InputEvent> held_keys_;
+  bool focus_moved_since_held_ = false;
 };
 
 // The Modifier bits for SDL's modifier state.

@@ -109,6 +109,9 @@ bool SdlDisplay::start(std::string* error) {
   if (!video_.start(program_name_, error)) {
     return false;
   }
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+    tolerate_vanished_windows();
+  }
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) {
     *error = std::string("SDL has no room for an event type: ") + SDL_GetError();

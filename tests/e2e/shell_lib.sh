@@ -1,0 +1,228 @@
+# Helpers for the end-to-end tests of the shell itself: a private settings folder and runtime
+# folder, a recording `nebbo` first on PATH, copies of build/bin/riveroduzu started under the
+# virtual X server, and what a person sees of them from outside.
+#
+# A test sources this file and calls `shell_begin BIN_DIR [--wm]`.
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+SHELL_TITLE="Nebbo Shell"
+
+# shell_begin BIN_DIR [--wm]: the scratch folders, the recording nebbo and the X server.
+shell_begin() {
+  e2e_begin "$1"
+  export XDG_CONFIG_HOME="$E2E_WORK/settings"
+  export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+  mkdir -p "$XDG_CONFIG_HOME"
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+  SETTINGS_FILE="$XDG_CONFIG_HOME/nebbo.ini"
+  RECORD_FILE="$E2E_WORK/nebbo.record"
+  REPORTS_FILE="$E2E_WORK/nebbo.reports"
+  : >"$RECORD_FILE"
+  : >"$REPORTS_FILE"
+  make_recording_nebbo "$E2E_WORK/recording-bin"
+  export PATH="$E2E_WORK/recording-bin:$PATH"
+  start_x "${2:-}"
+}
+
+# make_recording_nebbo DIR: a `nebbo` in DIR that appends its argument count and its first
+# argument (two lines per start) to $RECORD_FILE, the start time in nanoseconds to
+# $RECORD_FILE.times, then reports a good start and notes the reporter's exit status in
+# $REPORTS_FILE.
+make_recording_nebbo() {
+  mkdir -p "$1"
+  cat >"$1/nebbo" <<EOF
+#!/usr/bin/env bash
+started=\${EPOCHREALTIME/[.,]/}000
+printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
+echo "\$started" >>'$RECORD_FILE.times'
+status=0
+'$BIN_DIR/nebbo-report' 32 || status=\$?
+echo "\$status" >>'$REPORTS_FILE'
+EOF
+  chmod 755 "$1/nebbo"
+}
+
+# start_shell NAME: a copy of the shell, its output in $E2E_WORK/NAME.out and .err, its process
+# id in PID_NAME and its window in WIN_NAME.
+start_shell() {
+  local name=$1
+  "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  local pid=$!
+  track "$pid"
+  eval "PID_$name=$pid"
+  local id
+  id=$(window_of_process "$pid" "$SHELL_TITLE") || fail "the shell $name showed no window"
+  eval "WIN_$name=$id"
+}
+
+# window_of_process PID TITLE: the visible window with exactly this title of that process.
+window_of_process() {
+  timeout 10 xdotool search --all --sync --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1
+}
+
+# visible_window TITLE: the id of a visible window with exactly this title, or false now.
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+# wait_window TITLE: waits until a window with exactly this title is shown; prints its id.
+wait_window() {
+  local id=""
+  local deadline=$((SECONDS + 10))
+  until id=$(visible_window "$1"); do
+    ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
+    sleep 0.05
+  done
+  echo "$id"
+}
+
+# wait_gone TITLE: waits until no window with exactly this title is shown.
+wait_gone() { wait_until 10 not visible_window "$1" || fail "the window '$1' stayed open"; }
+
+# focus WINDOW: gives the keyboard to a window and waits until the X server says it has it.
+focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  wait_until 10 has_focus "$1" || fail "window $1 did not take the focus"
+}
+has_focus() { [[ "$(xdotool getwindowfocus)" == "$1" ]]; }
+active_is() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
+
+# type_text TEXT: types TEXT as a person would.
+type_text() { xdotool type --delay 15 -- "$1"; }
+
+# launches: how many times nebbo was started so far.
+launches() { echo $(($(wc -l <"$RECORD_FILE") / 2)); }
+
+# wait_launches N: waits until nebbo was started N times and each start's report went out.
+wait_launches() {
+  wait_until 10 launched_at_least "$1" || fail "nebbo was started $(launches) times, not $1"
+  wait_until 10 reported_at_least "$1" || fail "nebbo's report did not finish"
+}
+launched_at_least() { (($(launches) >= $1)); }
+reported_at_least() { (($(wc -l <"$REPORTS_FILE") >= $1)); }
+
+# launch_argv N: "COUNT|ARGUMENT" of the Nth start (counted from 1).
+launch_argv() {
+  local count argument
+  count=$(sed -n "$((2 * $1 - 1))p" "$RECORD_FILE")
+  argument=$(sed -n "$((2 * $1))p" "$RECORD_FILE")
+  printf '%s|%s' "$count" "$argument"
+}
+
+# expect_launch N ARGUMENT: the Nth start got exactly one argument, ARGUMENT, and its report
+# reached a window.
+expect_launch() {
+  [[ "$(launch_argv "$1")" == "1|$2" ]] ||
+    fail "start $1 of nebbo got '$(launch_argv "$1")', expected '1|$2'"
+  [[ "$(sed -n "$1p" "$REPORTS_FILE")" == 0 ]] || fail "start $1's report reached no window"
+}
+
+# settings_value SECTION KEY: the value of KEY in [SECTION] of the settings file as its bytes
+# stand (the first such key); false when absent.
+settings_value() {
+  awk -v section="[$1]" -v key="$2" '
+    /^\[/ { inside = (tolower($0) == tolower(section)); next }
+    inside && index($0, "=") { name = substr($0, 1, index($0, "=") - 1)
+      if (tolower(name) == tolower(key)) { print substr($0, index($0, "=") + 1); found = 1; exit } }
+    END { exit !found }' "$SETTINGS_FILE" 2>/dev/null
+}
+
+# expect_setting SECTION KEY VALUE: the settings file holds KEY=VALUE in [SECTION].
+expect_setting() {
+  local value
+  value=$(settings_value "$1" "$2") || fail "the settings file has no $2 in [$1]: $(settings_dump)"
+  [[ "$value" == "$3" ]] || fail "[$1] $2 is '$value', expected '$3'"
+}
+
+settings_dump() { cat -A "$SETTINGS_FILE" 2>/dev/null || echo "(no file)"; }
+
+# close_shell NAME: Alt+F4 to the shell's window, then waits for it to end with status 1.
+close_shell() {
+  local win="WIN_$1" pid="PID_$1"
+  focus "${!win}"
+  xdotool key alt+F4
+  expect_exit "$1"
+}
+
+# expect_exit NAME: the shell ends by itself; WinMain's result 1 is its status.
+expect_exit() {
+  local pid="PID_$1"
+  wait_exit "${!pid}" 15
+  ((EXIT_STATUS == 1)) || fail "the shell $1 ended with status $EXIT_STATUS, expected 1"
+}
+
+# shot NAME: a screenshot of the whole screen in the screenshots folder; prints its file.
+shot() { screenshot "$1"; }
+
+# window_shot WINDOW NAME: a screenshot of one window; prints its file.
+window_shot() {
+  local file="$SHOT_DIR/$2.png"
+  import -window "$1" "$file"
+  echo "$file"
+}
+
+# region_has_colour FILE X Y WIDTH HEIGHT COLOUR: some pixel of that part of a screenshot has
+# COLOUR (#RRGGBB).
+region_has_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 -format %c histogram:info:- | grep -qi "$6"
+}
+
+# screen_shows_colour SHOT X Y WIDTH HEIGHT COLOUR: a new screenshot SHOT (in the screenshots
+# folder) has COLOUR somewhere in that part of the screen.
+screen_shows_colour() {
+  local file
+  file=$(shot "$1")
+  shift
+  region_has_colour "$file" "$@"
+}
+
+# dropped_list_shows_item WINDOW: the shell's drop-down list, opened below its command box,
+# shows a selected (highlighted) item. The list is opened anew for each look.
+dropped_list_shows_item() {
+  local x y w h file="$E2E_WORK/list.png"
+  read -r x y w h < <(window_geometry "$1")
+  xdotool key alt+Down
+  import -window root "$file"
+  xdotool key Escape
+  # Below the command box: the box itself ends about 50 pixels below the window's top.
+  region_has_colour "$file" "$x" $((y + 52)) $((w - 40)) 100 '#000080'
+}
+
+# wait_listed WINDOW: waits until the drop-down list shows the confirmed command.
+wait_listed() {
+  wait_until 10 dropped_list_shows_item "$1" || fail "the drop-down list never showed an item"
+}
+
+# drag_caption WINDOW DX DY [STEPS [PAUSE]]: drags the window by its caption, as a person does with
+# the mouse, in STEPS equal moves (default 10), PAUSE seconds apart (default none).
+drag_caption() {
+  local x y w h step steps=${4:-10} pause=${5:-0}
+  read -r x y w h < <(window_geometry "$1")
+  # A warp alone leaves SDL's idea of the pointer stale; a real motion brings it up to date.
+  xdotool mousemove $((x + w / 2 - 1)) $((y + 8))
+  xdotool mousemove_relative 1 0
+  xdotool mousedown 1
+  for ((step = 0; step < steps; step++)); do
+    xdotool mousemove_relative -- $(($2 / steps)) $(($3 / steps))
+    sleep "$pause"
+  done
+  xdotool mouseup 1
+}
+
+# wait_at WINDOW X Y: waits until the window's top left corner is at X, Y on the screen.
+wait_at() {
+  wait_until 10 at_position "$@" ||
+    fail "window $1 is at $(window_geometry "$1" | cut -d' ' -f1,2), not at $2 $3"
+}
+at_position() { [[ "$(window_geometry "$1" | cut -d' ' -f1,2)" == "$2 $3" ]]; }
+
+# left_edge_at_least WINDOW X: the window's left edge is at X or further right.
+left_edge_at_least() { (($(window_geometry "$1" | cut -d' ' -f1) >= $2)); }
+
+# open_system_menu WINDOW: a click on the window's system-menu box (its top left corner).
+open_system_menu() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  xdotool mousemove $((x + 7)) $((y + 8))
+  xdotool mousemove_relative 1 0
+  xdotool click 1
+}
