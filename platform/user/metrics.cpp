@@ -12,7 +12,6 @@ int GetSystemMetrics(int index) {
       return m.height;
     case SM_CXVSCROLL:
     case SM_CXHSCROLL:
-      return 16;
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
       return 16;
@@ -38,7 +37,6 @@ int GetSystemMetrics(int index) {
       return m.caption_height - m.border_width;
     case SM_CXFRAME:
     case SM_CYFRAME:
-      return 4;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
       return 4;

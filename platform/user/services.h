@@ -59,6 +59,9 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& dia
 // the item's id is then posted to the window) or the menu is dismissed. Provided by the menu code;
 // the window system calls it for SC_KEYMENU and SC_MOUSEMENU.
 void track_system_menu(HWND hwnd);
+// Frees the menus that belong to the window (its system menu); the window system calls it from
+// DestroyWindow.
+void destroy_window_menus(HWND hwnd);
 
 // ---- Registration of the built-in classes
 // -------------------------------------------------------- Provided by the controls, the menus and

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "display/backend.h"
 
@@ -40,7 +41,27 @@ class System {
   ProcedureTable& procedures() { return *procedures_; }
   WindowManager& windows() { return *windows_; }
 
+  // State of a smaller area (menus, the 3D-look switch, the common dialogs), made on first use and
+  // destroyed with the System, after everything else it owns.
+  template <class T>
+  T& area_state() {
+    for (auto& state : area_states_) {
+      if (state.tag == &area_tag<T>)
+        return *static_cast<T*>(state.object.get());
+    }
+    auto& added = area_states_.emplace_back(
+        AreaState{&area_tag<T>, {new T(), [](void* p) { delete static_cast<T*>(p); }}});
+    return *static_cast<T*>(added.object.get());
+  }
+
  private:
+  template <class T>
+  static constexpr char area_tag = 0;
+  struct AreaState {
+    const char* tag;
+    std::unique_ptr<void, void (*)(void*)> object;
+  };
+  std::vector<AreaState> area_states_;  // first, so it outlives the windows that refer to it
   std::unique_ptr<Display> display_;
   ScreenMetrics metrics_;
   std::unique_ptr<ModuleTable> modules_;

@@ -38,7 +38,13 @@ using LPOPENFILENAME = OPENFILENAME*;
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 
+// CommDlgExtendedError results.
+#define CDERR_INITIALIZATION 0x0002
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define FNERR_BUFFERTOOSMALL 0x3003
+
 // Non-zero when the user chose a file: its full path in lpstrFile, its name in lpstrFileTitle.
 // 0 on Cancel, and when the path does not fit nMaxFile (the buffer is then left as it was).
 BOOL GetOpenFileName(LPOPENFILENAME request);
+// Why the last GetOpenFileName returned 0: 0 when the user cancelled.
 DWORD CommDlgExtendedError();

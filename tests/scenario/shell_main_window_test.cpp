@@ -1,0 +1,104 @@
+// The main window as a person meets it: its system menu, its look, and the ways it ends.
+#include "scenario/shell_fixture.h"
+
+namespace shell_tests {
+namespace {
+
+class MainWindow : public ShellTest {};
+
+TEST_F(MainWindow, TheSystemMenuEndsWithTheShellsFourCommands) {
+  start_shell();
+  HMENU menu = GetSystemMenu(main_window(), FALSE);
+  int count = GetMenuItemCount(menu);
+  ASSERT_GE(count, 5);
+  EXPECT_EQ(GetMenuItemID(menu, count - 5), 0u) << "a separator first";
+  const std::vector<std::pair<UINT, std::string>> expected = {{IDM_BROWSE, "Browse..."},
+                                                              {IDM_SETUP, "Setup Nebbo..."},
+                                                              {IDM_ABOUT, "About RiverOduzu..."},
+                                                              {IDM_EMPTY_LIST, "Empty list"}};
+  for (int i = 0; i < 4; ++i) {
+    char text[64] = {};
+    GetMenuString(menu, static_cast<UINT>(count - 4 + i), text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(GetMenuItemID(menu, count - 4 + i), expected[i].first);
+    EXPECT_EQ(std::string(text), expected[i].second);
+  }
+}
+
+TEST_F(MainWindow, TheShellsCommandsAreReachedThroughTheSystemMenu) {
+  write_ini("[MRUCommands]\nCmd0=a.exe\n");
+  start_shell();
+  const unsigned alt = static_cast<unsigned>(platform::Modifier::alt);
+  session().key(VK_SPACE, alt);
+  session().key(VK_END);
+  session().key(VK_UP);
+  session().key(VK_UP);
+  session().key(VK_RETURN);
+  EXPECT_TRUE(session().find_window("Setup Nebbo")) << "the third item from the end";
+  session().key(VK_ESCAPE);
+
+  session().key(VK_SPACE, alt);
+  session().key(VK_END);
+  session().key(VK_RETURN);
+  EXPECT_TRUE(items().empty()) << "the last item empties the list";
+  EXPECT_TRUE(session().running());
+}
+
+TEST_F(MainWindow, TheWindowHasTheShellsIconAndCaption) {
+  start_shell();
+  EXPECT_EQ(session().text(main_window()), "Nebbo Shell");
+  const platform::HeadlessWindow* shown = session().display().find(main_window().value);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GT(shown->icon.width(), 0) << "the class icon reaches the desktop";
+}
+
+TEST_F(MainWindow, TheFocusStartsInTheCommandBox) {
+  start_shell();
+  EXPECT_EQ(session().focus(), command_edit());
+}
+
+TEST_F(MainWindow, CloseFromTheSystemMenuEndsTheShell) {
+  start_shell();
+  system_command(SC_CLOSE);
+  EXPECT_FALSE(session().running());
+  EXPECT_EQ(session().exit_code(), 1);
+}
+
+TEST_F(MainWindow, AltF4EndsTheShell) {
+  start_shell();
+  session().key(VK_F4, static_cast<unsigned>(platform::Modifier::alt));
+  EXPECT_FALSE(session().running());
+}
+
+TEST_F(MainWindow, AWmCloseAloneDoesNotEndTheShell) {
+  start_shell();
+  PostMessage(main_window(), WM_CLOSE, 0, 0);
+  session().idle();
+  EXPECT_TRUE(session().running());
+}
+
+TEST_F(MainWindow, SystemCommandsAreComparedWhole) {
+  start_shell();
+  system_command(SC_CLOSE | 0x3);  // a close with its low bits set is not the shell's close
+  EXPECT_TRUE(session().running());
+  system_command(IDM_SETUP | 0x10);
+  EXPECT_FALSE(session().find_window("Setup Nebbo"));
+}
+
+class Looks : public MainWindow, public ::testing::WithParamInterface<int> {};
+
+// The 3D look paints dialogs grey; the flat look leaves them white.
+TEST_P(Looks, ThreeDControlsDecideTheLook) {
+  write_ini("[Preferences]\n3DControls=" + std::to_string(GetParam()) + "\n");
+  start_shell();
+  platform::Pixel background = session().pixel(main_window(), 1, 1);
+  if (GetParam() != 0) {
+    EXPECT_EQ(background, 0xC0C0C0u);
+  } else {
+    EXPECT_EQ(background, 0xFFFFFFu);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, Looks, ::testing::Values(0, 1, 2));
+
+}  // namespace
+}  // namespace shell_tests
