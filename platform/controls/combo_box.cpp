@@ -63,6 +63,9 @@ class ComboBox final : public WindowData {
       case WM_KEYDOWN:
         on_key_down(wParam);
         return 0;
+      case WM_CHAR:
+        on_char(wParam);
+        return 0;
       case WM_SYSKEYDOWN:
         return on_system_key_down(wParam, lParam);
       case WM_LBUTTONDOWN:
@@ -126,6 +129,8 @@ class ComboBox final : public WindowData {
     auto* text = reinterpret_cast<LPCSTR>(lParam);
     return text ? text : "";
   }
+  // CBS_DROPDOWNLIST: the field only shows the selected item; letters choose one.
+  bool is_drop_down_list() const { return (style_of(hwnd_) & 3) == CBS_DROPDOWNLIST; }
   HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd_, GWW_HINSTANCE)); }
   // The list's messages go to the drop-down while it exists, else straight to the items.
   LRESULT to_list(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -168,6 +173,8 @@ class ComboBox final : public WindowData {
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (has_style(hwnd_, CBS_AUTOHSCROLL))
       style |= ES_AUTOHSCROLL;
+    if (is_drop_down_list())
+      style |= ES_READONLY;
     Rect f = field_inner();
     std::string text = stored_text(hwnd_);
     field_ = CreateWindow(kEditClass, text.c_str(), style, f.left, f.top, f.width(), f.height(),
@@ -293,13 +300,19 @@ class ComboBox final : public WindowData {
   }
 
   // Up, Down and the page keys: the selection moves and the field shows the item, selected.
+  // From no selection a step forward of n lands on item n - 1, any step back on the first.
   void step_selection(int delta) {
     int count = static_cast<int>(to_list(LB_GETCOUNT, 0, 0));
     if (count == 0)
       return;
     int current = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
-    int next = current < 0 ? 0 : std::clamp(current + delta, 0, count - 1);
-    if (next == current)
+    int next = current < 0 ? std::clamp(delta - 1, 0, count - 1)
+                           : std::clamp(current + delta, 0, count - 1);
+    choose(next);
+  }
+
+  void choose(int next) {
+    if (next == static_cast<int>(to_list(LB_GETCURSEL, 0, 0)))
       return;
     to_list(LB_SETCURSEL, static_cast<WPARAM>(next), 0);
     selection_at_open_ = next;
@@ -325,6 +338,12 @@ class ComboBox final : public WindowData {
       case VK_UP:
         step_selection(-1);
         break;
+      case VK_HOME:
+        step_selection(-0x7FFF);
+        break;
+      case VK_END:
+        step_selection(0x7FFF);
+        break;
       case VK_DOWN:
         step_selection(1);
         break;
@@ -343,6 +362,19 @@ class ComboBox final : public WindowData {
       default:
         break;
     }
+  }
+
+  // A letter typed in a drop-down list's field chooses the next item starting with it.
+  void on_char(WPARAM code) {
+    if (code <= 0x20 || code >= 0x80)
+      return;
+    char letter = static_cast<char>(code);
+    std::string prefix(1, letter);
+    int current = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
+    auto found = to_list(LB_FINDSTRING, static_cast<WPARAM>(current),
+                         reinterpret_cast<LPARAM>(prefix.c_str()));
+    if (found >= 0)
+      choose(static_cast<int>(found));
   }
 
   LRESULT on_system_key_down(WPARAM key, LPARAM flags) {

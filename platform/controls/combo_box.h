@@ -1,5 +1,6 @@
-// The "combobox" window class, drop-down kind (CBS_DROPDOWN): an edit field, a button and a list
-// that drops down in a popup window.
+// The "combobox" window class, drop-down kinds: an edit field, a button and a list that drops
+// down in a popup window. With CBS_DROPDOWNLIST the field is read-only and only shows the selected
+// item; a letter chooses the next item starting with it.
 //
 // The field is the combo box's first child window, so a program can find it with GW_CHILD and
 // subclass it; the combo box speaks to it only through messages, so such a subclass sees

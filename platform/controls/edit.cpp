@@ -140,6 +140,9 @@ class EditField final : public WindowData {
     return font().text_width(std::string_view(text_.text()).substr(0, position));
   }
   bool auto_scrolls() const { return has_style(hwnd_, ES_AUTOHSCROLL); }
+  bool editable() const { return !has_style(hwnd_, ES_READONLY); }
+  // The field of a drop-down list (CBS_DROPDOWNLIST): its box takes its keys, letters and clicks.
+  bool list_field() const { return in_combo_ && !editable(); }
 
   std::size_t position_at(int x) const {
     int target = x - text_area().left + scroll_x_;
@@ -209,7 +212,7 @@ class EditField final : public WindowData {
       font().draw(c, left, y, all.substr(from, to - from), look.highlight_text());
       font().draw(c, right, y, all.substr(to), ink);
     }
-    if (focused_) {
+    if (focused_ && !list_field()) {
       int caret = x + x_of(text_.caret());
       gdi::vline(c, caret, y, y + font().height(), look.text_color(gdi::PartState{}));
     }
@@ -272,7 +275,8 @@ class EditField final : public WindowData {
   }
 
   void on_key_down(WPARAM key, LPARAM flags) {
-    if (in_combo_ && works_the_list(key)) {
+    bool home_or_end = key == VK_HOME || key == VK_END;
+    if (in_combo_ && (works_the_list(key) || (list_field() && home_or_end))) {
       SendMessage(GetParent(hwnd_), WM_KEYDOWN, key, flags);
       return;
     }
@@ -341,6 +345,12 @@ class EditField final : public WindowData {
 
   // Characters beyond the 16-bit range arrive as two WM_CHARs, a surrogate pair.
   void on_char(WPARAM code) {
+    if (list_field()) {
+      SendMessage(GetParent(hwnd_), WM_CHAR, code, 0);
+      return;
+    }
+    if (!editable())
+      return;
     if (code == VK_BACK) {
       high_surrogate_ = 0;
       if (text_.erase_backward())
@@ -369,12 +379,18 @@ class EditField final : public WindowData {
   }
 
   void delete_forward() {
+    if (!editable())
+      return;
     if (text_.erase_forward())
       text_changed();
   }
 
   // ---- Mouse ----
   void on_button_down(POINT point) {
+    if (list_field()) {
+      pass_click_to_box();
+      return;
+    }
     if (GetFocus() != hwnd_)
       SetFocus(hwnd_);
     std::size_t p = position_at(point.x);
@@ -385,6 +401,10 @@ class EditField final : public WindowData {
   }
 
   void on_double_click(POINT point) {
+    if (list_field()) {
+      pass_click_to_box();
+      return;
+    }
     std::size_t p = position_at(point.x);
     if (p >= text_.text().size()) {
       text_.select_all();
@@ -393,6 +413,12 @@ class EditField final : public WindowData {
       text_.select(from, to);
     }
     selection_moved();
+  }
+
+  void pass_click_to_box() {
+    if (GetFocus() != hwnd_)
+      SetFocus(hwnd_);
+    SendMessage(GetParent(hwnd_), WM_LBUTTONDOWN, 0, 0);
   }
 
   void on_mouse_move(POINT point) {
@@ -440,18 +466,22 @@ class EditField final : public WindowData {
   }
 
   void cut() {
-    if (!text_.has_selection())
+    if (!text_.has_selection() || !editable())
       return;
     copy();
     clear();
   }
 
   void clear() {
-    if (text_.has_selection() && text_.erase_backward())
+    if (editable() && text_.has_selection() && text_.erase_backward())
       text_changed();
   }
 
-  void paste() { insert_typed(System::current().display().clipboard_text()); }
+  void paste() {
+    if (!editable())
+      return;
+    insert_typed(System::current().display().clipboard_text());
+  }
 
   // Typing and pasting: bound by the limit and, without automatic scrolling, by the width.
   void insert_typed(std::string_view text) {

@@ -1,5 +1,7 @@
 // The drop-down combo box as a person and a program use it: its field, its list in a popup, the
 // keys and clicks that open and close it, the CB_ messages, and a subclassed field.
+#include <algorithm>
+
 #include "controls/list_box.h"
 #include "controls_fixture.h"
 
@@ -396,6 +398,47 @@ TEST_F(ComboTest, TabbingInSelectsTheFieldsText) {
   EXPECT_EQ(field_selection(), (std::pair{0, 8}));
   session.type("x");
   EXPECT_EQ(text_of(combo), "x");
+}
+
+TEST_F(ComboTest, ADropDownListIsChosenFromNotTypedIn) {
+  HWND list_box = item(kTypeList);
+  HWND shown = GetWindow(list_box, GW_CHILD);
+  for (const char* text : {"Executables", "All Files", "Archives", "Batch files"})
+    SendMessage(list_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendMessage(list_box, CB_SETCURSEL, 0, 0);
+  SetFocus(list_box);
+  session.idle();
+  Parent::commands.clear();
+  struct Step {
+    const char* typed;
+    unsigned key;
+    const char* shown;
+  } steps[] = {{"a", 0, "All Files"},        {"a", 0, "Archives"},
+               {"a", 0, "All Files"},        {"b", 0, "Batch files"},
+               {"", VK_BACK, "Batch files"}, {"", VK_HOME, "Executables"},
+               {"", VK_END, "Batch files"},  {"", VK_UP, "Archives"}};
+  for (const Step& step : steps) {
+    if (step.key)
+      session.key(step.key);
+    else
+      session.type(step.typed);
+    EXPECT_EQ(text_of(shown), step.shown) << (step.key ? "key" : step.typed);
+  }
+  session.display().set_clipboard_text("pasted");
+  session.key('V', kCtrl);
+  EXPECT_EQ(text_of(shown), "Archives");
+  EXPECT_EQ(SendMessage(list_box, CB_GETCURSEL, 0, 0), 2);
+  auto codes = codes_from(kTypeList);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 7);
+
+  session.click_center(shown);  // a click on the shown item opens the list
+  EXPECT_TRUE(is_open());
+  HWND list = open_list();
+  int top = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+  EXPECT_LE(top, 2);  // the selected item shows
+  session.click(list, 10, item_y(3 - top));
+  EXPECT_FALSE(is_open());
+  EXPECT_EQ(text_of(shown), "Batch files");
 }
 
 TEST_F(ComboTest, LimitTextBindsTheField) {

@@ -30,6 +30,7 @@ enum Id {
   kOwnerDraw = 5,
   kCentredText = 1011,
   kLabel = 1012,
+  kTypeList = 1030,
 };
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -61,6 +62,8 @@ inline const win16::DialogItemTemplate kItems[] = {
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
     {"button", kDisabledCheck, "Disabled", 82, 100, 60, 10, kChild | BS_AUTOCHECKBOX | WS_DISABLED},
     {"button", kOwnerDraw, "", 184, 60, 16, 14, kChild | BS_OWNERDRAW},
+    {"combobox", kTypeList, "", 160, 100, 55, 40,
+     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP},
     {"static", kCentredText,
      "RiverOduzu\nver. 1.3, the small shell that starts NEBBO, wrapped at the blanks of its long "
      "line",

@@ -22,6 +22,8 @@ class ControlsLookTest : public ControlsTest, public ::testing::WithParamInterfa
                              "tools.exe", "zip.exe"})
       SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     SendDlgItemMessage(dialog, kList, LB_SETCURSEL, 2, 0);
+    SendDlgItemMessage(dialog, kTypeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Executables"));
+    SendDlgItemMessage(dialog, kTypeList, CB_SETCURSEL, 0, 0);
     CheckDlgButton(dialog, kCheck, BST_CHECKED);
     CheckRadioButton(dialog, kRadioA, kRadioB, kRadioB);
     SetFocus(item(kEdit));

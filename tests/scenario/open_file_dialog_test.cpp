@@ -213,6 +213,8 @@ TEST_F(OpenFileDialogTest, TheFileTypeFieldTakesNoTyping) {
   session.type("zz");
   session.key(VK_BACK);
   EXPECT_EQ(session.text(GetDlgItem(dialog, kFileTypeCombo)), "Executables");
+  if (SendDlgItemMessage(dialog, kFileTypeCombo, CB_GETDROPPEDSTATE, 0, 0))
+    session.key(VK_ESCAPE);
 }
 
 TEST_F(OpenFileDialogTest, ATypedPatternBecomesTheFilter) {
@@ -442,6 +444,8 @@ TEST_F(OpenFileDialogTest, NothingOfTheRunIsLeftAlive) {
   session.key(VK_RETURN);  // the message box
   session.click_center(GetDlgItem(dialog, kFileTypeCombo));
   session.key(VK_DOWN);
+  if (SendDlgItemMessage(dialog, kFileTypeCombo, CB_GETDROPPEDSTATE, 0, 0))
+    session.key(VK_RETURN);
   enter_name("readme.txt");
   ASSERT_EQ(Browse::results, (std::vector<BOOL>{TRUE}));
   PostMessage(owner, WM_COMMAND, IDCANCEL, 0);
