@@ -32,6 +32,11 @@ shows_window_other_than() {
 }
 visible_count_is() { (($(visible_windows | wc -l) == $1)); }
 
+start_shell closed
+xdotool key alt+F4
+wait_exit "$SHELL_PID"
+[[ ! -s "$E2E_WORK/closed.err" ]] || fail "after Alt+F4 the shell wrote: $(cat "$E2E_WORK/closed.err")"
+
 start_shell shell
 read -r sx sy sw sh < <(window_geometry "$SHELL_WINDOW")
 # Below the shell's window the screen is the bare root: the menu and the list open over it.
@@ -62,14 +67,7 @@ note "command list: $(screenshot shell_command_list)"
 xdotool key Escape
 wait_until 10 visible_count_is 1 || fail "Esc did not close the command list"
 
-xdotool key alt+F4
-wait_exit "$SHELL_PID"
-[[ ! -s "$E2E_WORK/shell.err" ]] || fail "after Alt+F4 the shell wrote: $(cat "$E2E_WORK/shell.err")"
-
-start_shell second
-xdotool key alt+Down Escape
-wait_until 10 visible_count_is 1 || fail "Esc did not close the command list"
 kill -TERM "$SHELL_PID"
 wait_exit "$SHELL_PID"
-[[ ! -s "$E2E_WORK/second.err" ]] || fail "after SIGTERM the shell wrote: $(cat "$E2E_WORK/second.err")"
+[[ ! -s "$E2E_WORK/shell.err" ]] || fail "after SIGTERM the shell wrote: $(cat "$E2E_WORK/shell.err")"
 echo PASS
