@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process start-up: from exec to the first painted window, and resident memory half a
-# second later, for sdl-probe (our SDL backend), a bare SDL2 window and gmrun (a GTK run dialog),
+# second later, for sdl-probe (our SDL backend), the shell (riveroduzu, time to mapped only), a bare
+# SDL2 window and gmrun (a GTK run dialog),
 # one after another on one virtual X server without a window manager.
 #
 #   bench/startup.sh [BIN_DIR] [RUNS]      (defaults: build/bin, 15)
@@ -69,12 +70,15 @@ command -v gmrun >/dev/null || fail "gmrun is not installed (scripts/deps test)"
 export XDG_RUNTIME_DIR="$E2E_WORK"
 start_x 2>/dev/null
 
+export XDG_CONFIG_HOME="$E2E_WORK/config"
+mkdir -p "$XDG_CONFIG_HOME"
+
 declare -A title=([sdl-probe]='^Startup probe$' [bare_sdl_window]='^Bare SDL window$'
-  [gmrun]='^Execute program')
+  [gmrun]='^Execute program' [riveroduzu]='^Nebbo Shell$')
 declare -A command=([sdl-probe]="$bin_dir/sdl-probe --title Startup\ probe"
-  [bare_sdl_window]="$bin_dir/bare_sdl_window" [gmrun]=gmrun)
+  [bare_sdl_window]="$bin_dir/bare_sdl_window" [gmrun]=gmrun [riveroduzu]="$bin_dir/riveroduzu")
 declare -A painted_ms mapped_ms rss_kb
-programs=(sdl-probe bare_sdl_window gmrun)
+programs=(sdl-probe riveroduzu bare_sdl_window gmrun)
 for program in "${programs[@]}"; do
   read -r -a argv <<<"${command[$program]}"
   [[ $program == sdl-probe ]] && argv=("$bin_dir/sdl-probe" --title "Startup probe")
@@ -83,7 +87,7 @@ for program in "${programs[@]}"; do
   : >"$E2E_WORK/$program.painted"
   : >"$E2E_WORK/$program.mapped"
   for _ in $(seq "$runs"); do
-    if [[ $program != gmrun ]]; then
+    if [[ $program != gmrun && $program != riveroduzu ]]; then
       painted_run "$program" "${argv[@]}" >>"$E2E_WORK/$program.painted"
     fi
     mapped_run "$program" "${title[$program]}" "${argv[@]}" >>"$E2E_WORK/$program.mapped"
@@ -108,3 +112,7 @@ echo "sdl-probe / gmrun, memory:               $(ratio "${rss_kb[sdl-probe]}" "$
 echo "sdl-probe / bare SDL2, time to painted:  $(ratio "${painted_ms[sdl-probe]}" "${painted_ms[bare_sdl_window]}") (goal <= 1.1)"
 echo "sdl-probe / bare SDL2, time to mapped:   $(ratio "${mapped_ms[sdl-probe]}" "${mapped_ms[bare_sdl_window]}") (goal <= 1.1)"
 echo "sdl-probe / bare SDL2, memory:           $(ratio "${rss_kb[sdl-probe]}" "${rss_kb[bare_sdl_window]}") (goal <= 1.1)"
+echo "shell / gmrun, time to mapped:           $(ratio "${mapped_ms[riveroduzu]}" "${mapped_ms[gmrun]}")"
+echo "shell / gmrun, memory:                   $(ratio "${rss_kb[riveroduzu]}" "${rss_kb[gmrun]}")"
+echo "shell / bare SDL2, time to mapped:       $(ratio "${mapped_ms[riveroduzu]}" "${mapped_ms[bare_sdl_window]}")"
+echo "shell / bare SDL2, memory:               $(ratio "${rss_kb[riveroduzu]}" "${rss_kb[bare_sdl_window]}")"

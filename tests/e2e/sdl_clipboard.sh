@@ -9,42 +9,56 @@ start_x
 
 start_probe probe --title "Clipboard probe" --commands
 find_window "Clipboard probe" >/dev/null
-wait_line probe '^focus_gained '
+wait_line probe '^focus_gained ' 30
 
 outside='Grüße ✓ a;b $(x) "q"'
-printf '%s' "$outside" | xclip -quiet -selection clipboard -i 2>/dev/null &
-track $!
 clipboard_holds() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
-wait_until 10 clipboard_holds "$outside" || fail "xclip did not take the clipboard"
-send probe "clip-get"
-wait_line probe '^clipboard '
-got=$(grep '^clipboard ' "$(output_of probe)" | head -n 1)
-[[ "$got" == "clipboard $outside" ]] || fail "read '$got', the clipboard held '$outside'"
+offer_outside() {
+  printf '%s' "$outside" | xclip -quiet -selection clipboard -i 2>/dev/null &
+  track $!
+  wait_until 30 clipboard_holds "$outside" || fail "xclip did not take the clipboard"
+}
+# SDL gives up a clipboard read after one second, answers "" and takes the clipboard itself: on a
+# loaded machine xclip can be that slow. Such an empty answer is asked again, with the text offered
+# anew; any other wrong text fails at once.
+offer_outside
+reads=0
+for attempt in 1 2 3 4 5; do
+  reads=$attempt
+  send probe "clip-get"
+  wait_until 30 has_count probe '^clipboard ' "$attempt" || fail "the probe never answered clip-get"
+  got=$(grep '^clipboard ' "$(output_of probe)" | tail -n 1)
+  [[ "$got" == "clipboard $outside" ]] && break
+  [[ "$got" == "clipboard " && $attempt -lt 5 ]] ||
+    fail "read '$got', the clipboard held '$outside'"
+  note "the clipboard read timed out inside SDL; asking again"
+  offer_outside
+done
 
 inside='Ünïcödé → 終わり'
 send probe "clip-set $inside"
-wait_line probe '^clipboard_set$'
-pasted=$(timeout 10 xclip -selection clipboard -o)
+wait_line probe '^clipboard_set$' 30
+pasted=$(timeout 30 xclip -selection clipboard -o)
 [[ "$pasted" == "$inside" ]] || fail "another program pasted '$pasted', the probe set '$inside'"
 
 # Each command line gives one wake: the watcher waits for the loop before it looks again.
 send probe "beep"
-wait_line probe '^beeped$'
+wait_line probe '^beeped$' 30
 send probe "title Renamed probe"
-wait_line probe '^titled$'
+wait_line probe '^titled$' 30
 find_window "Renamed probe" >/dev/null
 settle probe
 wakes=$(count_lines probe '^wake ')
-((wakes == 4)) || fail "4 command lines gave $wakes wakes"
+((wakes == reads + 3)) || fail "$((reads + 3)) command lines gave $wakes wakes"
 
 # wake() from another thread ends the wait in progress; wait(0) and a timed wait come back empty
 # when nothing happens.
 send probe "thread-wake"
-wait_line probe '^thread_wake_sent$'
-wait_until 10 has_count probe '^wake ' 6 || fail "wake() from another thread did not wake the loop"
+wait_line probe '^thread_wake_sent$' 30
+wait_until 30 has_count probe '^wake ' $((reads + 5)) || fail "wake() from another thread did not wake the loop"
 send probe "poll"
-wait_line probe '^poll_empty$'
+wait_line probe '^poll_empty$' 30
 send probe "timed-wait"
-wait_line probe '^timed_wait '
+wait_line probe '^timed_wait ' 30
 has_line probe '^timed_wait none$' || fail "an idle timed wait returned $(grep '^timed_wait' "$(output_of probe)")"
 echo PASS

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "display/sdl/unique_fd.h"
+#include "display/sdl/pipe.h"
 
 namespace platform::sdl {
 

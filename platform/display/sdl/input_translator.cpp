@@ -2,6 +2,8 @@
 
 #include "display/sdl/key_map.h"
 
+#include <utility>
+
 namespace platform::sdl {
 namespace {
 
@@ -57,8 +59,8 @@ unsigned modifiers_for(Uint16 sdl_modifiers) {
   return bits;
 }
 
-InputTranslator::InputTranslator(WindowLookup lookup, Uint32 wake_event)
-    : lookup_(std::move(lookup)), wake_event_(wake_event) {}
+InputTranslator::InputTranslator(WindowLookup lookup, Uint32 wake_event, Uint32 swap_event)
+    : lookup_(std::move(lookup)), wake_event_(wake_event), swap_event_(swap_event) {}
 
 void InputTranslator::translate(const SDL_Event& event, std::deque<InputEvent>& out) {
   switch (event.type) {
@@ -83,6 +85,8 @@ void InputTranslator::translate(const SDL_Event& event, std::deque<InputEvent>& 
     default:
       if (event.type == wake_event_) {
         emit(InputEvent{.kind = InputEvent::Kind::wake}, out);
+      } else if (event.type == swap_event_) {
+        on_swap_mark(event.user.code, out);
       }
       return;
   }
@@ -93,8 +97,32 @@ void InputTranslator::emit(InputEvent event, std::deque<InputEvent>& out) {
   out.push_back(event);
 }
 
+void InputTranslator::emit_key(InputEvent event, std::deque<InputEvent>& out) {
+  unsigned code = event.virtual_key & 0xFF;
+  bool down = event.kind == InputEvent::Kind::key_down;
+  if (in_swap_) {
+    held_back_[code] = HeldBackKey{down, event};
+    return;
+  }
+  key_down_[code] = down;
+  emit(event, out);
+}
+
+void InputTranslator::on_swap_mark(Sint32 code, std::deque<InputEvent>& out) {
+  if (code == kSwapBegins) {
+    in_swap_ = true;
+    return;
+  }
+  in_swap_ = false;
+  for (std::size_t key = 0; key < held_back_.size(); ++key) {
+    std::optional<HeldBackKey> held = std::exchange(held_back_[key], std::nullopt);
+    if (held && held->down != key_down_[key]) {
+      emit_key(held->last, out);
+    }
+  }
+}
+
 void InputTranslator::settle_focus(std::deque<InputEvent>& out) {
-  release_held_keys(out);
   if (focused_ == reported_focus_) {
     return;
   }
@@ -105,26 +133,6 @@ void InputTranslator::settle_focus(std::deque<InputEvent>& out) {
     out.push_back(InputEvent{.kind = InputEvent::Kind::focus_gained, .window = focused_});
   }
   reported_focus_ = focused_;
-}
-
-void InputTranslator::release_held_keys(std::deque<InputEvent>& out) {
-  out.insert(out.end(), held_keys_.begin(), held_keys_.end());
-  held_keys_.clear();
-  focus_moved_since_held_ = false;
-}
-
-// A key let go and pressed again across a focus change was held all along: neither is reported.
-bool InputTranslator::cancels_held_release(const InputEvent& key_down) {
-  if (!focus_moved_since_held_) {
-    return false;
-  }
-  for (auto it = held_keys_.begin(); it != held_keys_.end(); ++it) {
-    if (it->virtual_key == key_down.virtual_key) {
-      held_keys_.erase(it);
-      return true;
-    }
-  }
-  return false;
 }
 
 void InputTranslator::forget_window(DisplayWindowId id) {
@@ -140,9 +148,6 @@ void InputTranslator::on_window_event(const SDL_WindowEvent& event, std::deque<I
   std::optional<WindowRole> role = lookup_(event.windowID);
   if (!role) {
     return;
-  }
-  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-    focus_moved_since_held_ = focus_moved_since_held_ || !held_keys_.empty();
   }
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -167,19 +172,12 @@ void InputTranslator::on_key(const SDL_KeyboardEvent& event, InputEvent::Kind ki
     return;
   }
   std::optional<WindowRole> role = lookup_(event.windowID);
-  InputEvent key{.kind = kind,
-                 .window = role ? role->focus_holder : DisplayWindowId{0},
-                 .virtual_key = code,
-                 .modifiers = modifiers_for(event.keysym.mod),
-                 .repeat = event.repeat != 0};
-  if (kind == InputEvent::Kind::key_up) {
-    held_keys_.push_back(key);
-    return;
-  }
-  if (cancels_held_release(key)) {
-    return;
-  }
-  emit(key, out);
+  emit_key(InputEvent{.kind = kind,
+                      .window = role ? role->focus_holder : DisplayWindowId{0},
+                      .virtual_key = code,
+                      .modifiers = modifiers_for(event.keysym.mod),
+                      .repeat = event.repeat != 0},
+           out);
 }
 
 void InputTranslator::on_text(const SDL_TextInputEvent& event, std::deque<InputEvent>& out) {

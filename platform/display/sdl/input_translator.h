@@ -4,14 +4,20 @@
 // holds the focus (while it has it, its owner counts as focused), and a run of focus changes that
 // ends where it began, as showing or closing a popup causes, reports nothing. A run is settled
 // when another input event follows it or the queue runs dry.
+//
+// Keys are reported as the user pressed them. When the keyboard focus leaves an SDL window, SDL
+// releases every held key, and when it comes to one, SDL presses the keys X says are held; a focus
+// swap the backend makes itself (for a popup, or back to an owner) would so tell of an Alt released
+// and pressed again. Key events between the marks of such a swap are held back and only the keys
+// whose state differs at its end are reported.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "display/backend.h"
 
@@ -27,15 +33,17 @@ class InputTranslator {
  public:
   using WindowLookup = std::function<std::optional<WindowRole>(Uint32 sdl_window_id)>;
 
-  // `wake_event` is the SDL event type that wake() and the fd watcher push.
-  InputTranslator(WindowLookup lookup, Uint32 wake_event);
+  // `wake_event` is the SDL event type that wake() and the fd watcher push; `swap_event` the one
+  // that marks a focus swap, with code kSwapBegins or kSwapEnds.
+  InputTranslator(WindowLookup lookup, Uint32 wake_event, Uint32 swap_event);
+  static constexpr Sint32 kSwapBegins = 0;
+  static constexpr Sint32 kSwapEnds = 1;
 
   // Appends what `event` means to `out` (nothing for events the window system has no use for).
   void translate(const SDL_Event& event, std::deque<InputEvent>& out);
 
-  // True while focus events have been seen whose outcome is not yet reported, or while a released
-  // key is held back to see whether a focus change presses it again.
-  bool focus_unsettled() const { return focused_ != reported_focus_ || !held_keys_.empty(); }
+  // True while focus events have been seen whose outcome is not yet reported.
+  bool focus_unsettled() const { return focused_ != reported_focus_; }
   void settle_focus(std::deque<InputEvent>& out);
 
   // The window is gone: its focus is forgotten without a report.
@@ -49,18 +57,23 @@ class InputTranslator {
                  std::deque<InputEvent>& out);
   void on_motion(const SDL_MouseMotionEvent& event, std::deque<InputEvent>& out);
   void on_wheel(const SDL_MouseWheelEvent& event, std::deque<InputEvent>& out);
+  void on_swap_mark(Sint32 code, std::deque<InputEvent>& out);
   void emit(InputEvent event, std::deque<InputEvent>& out);
-  void release_held_keys(std::deque<InputEvent>& out);
-  bool cancels_held_release(const InputEvent& key_down);
+  void emit_key(InputEvent event, std::deque<InputEvent>& out);
+
+  struct HeldBackKey {
+    bool down = false;  // as the swap leaves it
+    InputEvent last;    // the last event for the key during the swap
+  };
 
   WindowLookup lookup_;
   Uint32 wake_event_;
+  Uint32 swap_event_;
+  std::array<bool, 256> key_down_{};  // by virtual key, as reported
+  bool in_swap_ = false;
+  std::array<std::optional<HeldBackKey>, 256> held_back_{};
   DisplayWindowId focused_ = 0;         // as X has it now
   DisplayWindowId reported_focus_ = 0;  // as the window system was last told
-  // Released keys not yet reported. SDL lets go of every key when the focus leaves a window and
-  // presses again those still down when it comes back, which is no keystroke of the user's.
-  std::vector<InputEvent> held_keys_;
-  bool focus_moved_since_held_ = false;
 };
 
 // The Modifier bits for SDL's modifier state.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "display/sdl/unique_fd.h"
+#include "display/sdl/pipe.h"
 
 namespace platform::sdl {
 

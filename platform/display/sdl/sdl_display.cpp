@@ -71,6 +71,7 @@ class SdlDisplay final : public Display {
   void report_failure(const char* what) const;
   void push_wake();
   void push_quit();
+  void mark_focus_swap(Sint32 code);
 
   bool holds_focus(const TopLevel& window, DisplayWindowId id) const;
   void give_focus_back(DisplayWindowId owner);
@@ -84,6 +85,7 @@ class SdlDisplay final : public Display {
   std::string program_name_;
   VideoSession video_;
   Uint32 wake_event_ = 0;
+  Uint32 swap_event_ = 0;
   WindowPtr helper_;
   std::map<DisplayWindowId, TopLevel> windows_;
   std::unordered_map<Uint32, DisplayWindowId> by_sdl_id_;
@@ -95,7 +97,7 @@ class SdlDisplay final : public Display {
 
 SdlDisplay::SdlDisplay(std::string program_name)
     : program_name_(std::move(program_name)),
-      translator_([this](Uint32 sdl_id) { return role_of(sdl_id); }, 0) {}
+      translator_([this](Uint32 sdl_id) { return role_of(sdl_id); }, 0, 0) {}
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& program_name, std::string* error) {
   std::unique_ptr<SdlDisplay> display(new SdlDisplay(program_name));
@@ -109,15 +111,14 @@ bool SdlDisplay::start(std::string* error) {
   if (!video_.start(program_name_, error)) {
     return false;
   }
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
-    tolerate_vanished_windows();
-  }
-  wake_event_ = SDL_RegisterEvents(1);
+  wake_event_ = SDL_RegisterEvents(2);
   if (wake_event_ == static_cast<Uint32>(-1)) {
     *error = std::string("SDL has no room for an event type: ") + SDL_GetError();
     return false;
   }
-  translator_ = InputTranslator([this](Uint32 sdl_id) { return role_of(sdl_id); }, wake_event_);
+  swap_event_ = wake_event_ + 1;
+  translator_ =
+      InputTranslator([this](Uint32 sdl_id) { return role_of(sdl_id); }, wake_event_, swap_event_);
   signals_ = QuitSignals::install(error);
   if (!signals_) {
     return false;
@@ -223,11 +224,15 @@ void SdlDisplay::destroy_window(DisplayWindowId id) {
   }
   bool refocus_owner = holds_focus(*window, id);
   DisplayWindowId owner = window->owner;
+  if (refocus_owner) {
+    mark_focus_swap(InputTranslator::kSwapBegins);
+  }
   by_sdl_id_.erase(SDL_GetWindowID(window->window.get()));
   windows_.erase(id);
   translator_.forget_window(id);
   if (refocus_owner) {
     give_focus_back(owner);
+    mark_focus_swap(InputTranslator::kSwapEnds);
   }
 }
 
@@ -251,6 +256,10 @@ void SdlDisplay::show_window(DisplayWindowId id, bool visible) {
     return;
   }
   bool refocus_owner = holds_focus(*window, id);
+  bool swaps_focus = visible ? window->popup : refocus_owner;
+  if (swaps_focus) {
+    mark_focus_swap(InputTranslator::kSwapBegins);
+  }
   window->visible = visible;
   if (visible) {
     SDL_ShowWindow(window->window.get());
@@ -264,6 +273,9 @@ void SdlDisplay::show_window(DisplayWindowId id, bool visible) {
   }
   if (refocus_owner) {
     give_focus_back(window->owner);
+  }
+  if (swaps_focus) {
+    mark_focus_swap(InputTranslator::kSwapEnds);
   }
 }
 
@@ -445,6 +457,21 @@ void SdlDisplay::wake() {
 void SdlDisplay::push_wake() {
   SDL_Event event{};
   event.type = wake_event_;
+  if (SDL_PushEvent(&event) < 0) {
+    report_failure("SDL_PushEvent");
+  }
+}
+
+// Marks in SDL's queue where a focus swap of our own begins and ends, so that the key events SDL
+// makes up for it (held keys released and pressed again) are known as such. Events X delivered
+// before the swap are read in first.
+void SdlDisplay::mark_focus_swap(Sint32 code) {
+  if (code == InputTranslator::kSwapBegins) {
+    SDL_PumpEvents();
+  }
+  SDL_Event event{};
+  event.type = swap_event_;
+  event.user.code = code;
   if (SDL_PushEvent(&event) < 0) {
     report_failure("SDL_PushEvent");
   }

@@ -70,6 +70,9 @@ bool VideoSession::start(const std::string& program_name, std::string* error) {
     }
   }
   set_hints();
+  // Before SDL_Init: SDL chains its own handler to the one it finds, and puts that one back before
+  // it closes its connections, which is when the error is reported.
+  error_filter_.emplace();
   started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (!started_) {
     *error = no_display_reason();

@@ -2,7 +2,10 @@
 // hints the backend relies on, and quit when the backend goes.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "display/sdl/x11_error_filter.h"
 
 namespace platform::sdl {
 
@@ -23,6 +26,7 @@ class VideoSession {
   const std::string& class_name() const { return class_name_; }
 
  private:
+  std::optional<X11ErrorFilter> error_filter_;  // outlives SDL_Quit, which may report the error
   bool started_ = false;
   bool sets_class_ = false;
   std::string class_name_;

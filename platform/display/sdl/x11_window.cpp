@@ -29,23 +29,7 @@ bool x11_window_of(SDL_Window* window, X11Window& out) {
   return out.display != nullptr;
 }
 
-XErrorHandler previous_error_handler = nullptr;
-
-int on_x_error(::Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow) {
-    return 0;
-  }
-  return previous_error_handler != nullptr ? previous_error_handler(display, error) : 0;
-}
-
 }  // namespace
-
-void tolerate_vanished_windows() {
-  XErrorHandler previous = XSetErrorHandler(on_x_error);
-  if (previous != on_x_error) {
-    previous_error_handler = previous;
-  }
-}
 
 bool ring_bell(SDL_Window* window) {
   X11Window x;

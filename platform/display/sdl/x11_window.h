@@ -20,9 +20,5 @@ bool clear_icon(SDL_Window* window);
 // change, say) are ready for SDL to read.
 bool sync_with_server(SDL_Window* window);
 
-// Makes an X error about a window that no longer exists harmless. SDL's other thread wakes the
-// event wait by sending an event to one of our windows, which may be destroyed just then; Xlib's
-// default handling of that error ends the process. Every other error is handled as before.
-void tolerate_vanished_windows();
 
 }  // namespace platform::sdl

@@ -1,4 +1,4 @@
-#include "display/sdl/unique_fd.h"
+#include "display/sdl/pipe.h"
 
 #include <fcntl.h>
 

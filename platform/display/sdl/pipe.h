@@ -1,0 +1,16 @@
+// A pipe whose ends do not block and are not inherited by started programs.
+#pragma once
+
+#include "kernel/unique_fd.h"
+
+namespace platform::sdl {
+
+struct Pipe {
+  UniqueFd read_end;
+  UniqueFd write_end;
+};
+
+// Makes a pipe, or returns false with errno set.
+bool make_pipe(Pipe& pipe);
+
+}  // namespace platform::sdl
