@@ -269,6 +269,17 @@ TEST_F(RecentCommands, AQuitRequestWritesTheListLikeClose) {
   EXPECT_EQ(ini(), mru_file({"game.exe"}));
 }
 
+TEST_F(RecentCommands, AQuitRequestWhileTheSystemMenuIsOpenStillEndsTheShell) {
+  install_nebbo();
+  start_shell();
+  confirm("game.exe");
+  session().key(VK_SPACE, static_cast<unsigned>(platform::Modifier::alt));
+  ASSERT_TRUE(GetCapture()) << "the system menu did not open";
+  session().quit_request();
+  EXPECT_FALSE(session().running());
+  EXPECT_EQ(ini(), mru_file({"game.exe"}));
+}
+
 TEST_F(RecentCommands, TheDesktopsCloseRequestWritesTheList) {
   install_nebbo();
   start_shell();
