@@ -44,6 +44,7 @@ struct InputEvent {
     motion,         // window, x, y
     wheel,          // window, x, y, wheel_delta (positive: away from the user)
     close_request,  // window: the desktop asked to close it (its close button, Alt+F4 by a WM)
+    moved,          // window, screen_x, screen_y: someone else (a window manager) moved it
     focus_gained,   // window
     focus_lost,     // window
     quit,           // the desktop session or a signal asks the program to end
@@ -53,6 +54,11 @@ struct InputEvent {
   DisplayWindowId window = 0;
   int x = 0;
   int y = 0;
+  // Where the pointer was on the screen, when the backend knows it exactly. Window-relative
+  // coordinates describe a window that may have moved since; the screen position does not.
+  bool has_screen_position = false;
+  int screen_x = 0;
+  int screen_y = 0;
   int button = 0;
   int clicks = 1;
   int wheel_delta = 0;

@@ -90,6 +90,14 @@ WPARAM mouse_key_flags() {
   return flags;
 }
 
+// Where the event happened on the screen: exactly, when the display knows it, else from the
+// window-relative position and where the window is now.
+POINT screen_point(const InputEvent& e, const Window& top) {
+  if (e.has_screen_position)
+    return {e.screen_x, e.screen_y};
+  return {top.rect.left + e.x, top.rect.top + e.y};
+}
+
 int nonclient_hit(Window& top, int x, int y) {
   Insets in = frame_insets(top.style, System::current().metrics());
   Rect client{in.left, in.top, top.rect.width() - in.right, top.rect.height() - in.bottom};
@@ -219,7 +227,8 @@ void press(const InputEvent& e, Window& top) {
 
 void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
   WindowManager& wm = windows();
-  const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
+  const POINT screen = screen_point(e, top);
+  const int sx = screen.x, sy = screen.y;
   HWND target = wm.capture;
   if (!window(target)) {
     if (!top.enabled() || nonclient_hit(top, e.x, e.y) != HTCLIENT)
@@ -252,8 +261,8 @@ void motion(const InputEvent& e, Window& top) {
       wm.drag.reset();
       return;
     }
-    const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
-    MoveWindow(d->handle, sx - wm.drag->offset_x, sy - wm.drag->offset_y, d->rect.width(),
+    const POINT p = screen_point(e, top);
+    MoveWindow(d->handle, p.x - wm.drag->offset_x, p.y - wm.drag->offset_y, d->rect.width(),
                d->rect.height(), FALSE);
     return;
   }
@@ -320,6 +329,11 @@ void handle_input(const InputEvent& e) {
         HWND target = child_at(top->handle, to_client(top->handle, sx, sy));
         wm.post(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel_delta * 120),
                     MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy))});
+      }
+      break;
+    case InputEvent::Kind::moved:
+      if (top && (top->rect.left != e.screen_x || top->rect.top != e.screen_y)) {
+        top->rect = top->rect.offset(e.screen_x - top->rect.left, e.screen_y - top->rect.top);
       }
       break;
     case InputEvent::Kind::close_request:

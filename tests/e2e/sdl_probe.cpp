@@ -141,6 +141,8 @@ const char* kind_name(InputEvent::Kind kind) {
       return "wheel";
     case K::close_request:
       return "close_request";
+    case K::moved:
+      return "moved";
     case K::focus_gained:
       return "focus_gained";
     case K::focus_lost:

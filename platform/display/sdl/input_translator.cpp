@@ -1,5 +1,7 @@
 #include "display/sdl/input_translator.h"
 
+#include "display/sdl/x11_window.h"
+
 #include "display/sdl/key_map.h"
 
 #include <utility>
@@ -78,6 +80,8 @@ void InputTranslator::translate(const SDL_Event& event, std::deque<InputEvent>& 
       return on_button(event.button, InputEvent::Kind::button_up, out);
     case SDL_MOUSEMOTION:
       return on_motion(event.motion, out);
+    case SDL_SYSWMEVENT:
+      return on_system_event(event.syswm, out);
     case SDL_MOUSEWHEEL:
       return on_wheel(event.wheel, out);
     case SDL_QUIT:
@@ -160,6 +164,13 @@ void InputTranslator::on_window_event(const SDL_WindowEvent& event, std::deque<I
       return;
     case SDL_WINDOWEVENT_CLOSE:
       return emit(InputEvent{.kind = InputEvent::Kind::close_request, .window = role->id}, out);
+    case SDL_WINDOWEVENT_MOVED:
+      return emit(InputEvent{.kind = InputEvent::Kind::moved,
+                             .window = role->id,
+                             .has_screen_position = true,
+                             .screen_x = event.data1,
+                             .screen_y = event.data2},
+                  out);
     default:
       return;
   }
@@ -217,11 +228,40 @@ void InputTranslator::on_button(const SDL_MouseButtonEvent& event, InputEvent::K
 }
 
 void InputTranslator::on_motion(const SDL_MouseMotionEvent& event, std::deque<InputEvent>& out) {
+  // A motion already reported from X's own event comes again from SDL, unless SDL dropped it.
+  const bool reported =
+      x11_motion_reported_ && event.x == x11_motion_x_ && event.y == x11_motion_y_;
+  x11_motion_reported_ = false;
+  if (reported) {
+    return;
+  }
   std::optional<WindowRole> role = lookup_(event.windowID);
   if (!role || event.which == SDL_TOUCH_MOUSEID) {
     return;
   }
   emit(InputEvent{.kind = InputEvent::Kind::motion, .window = role->id, .x = event.x, .y = event.y},
+       out);
+}
+
+void InputTranslator::on_system_event(const SDL_SysWMEvent& event, std::deque<InputEvent>& out) {
+  X11Motion motion;
+  if (!x11_lookup_ || !x11_motion_of(event.msg, motion)) {
+    return;
+  }
+  std::optional<WindowRole> role = x11_lookup_(motion.window);
+  if (!role) {
+    return;
+  }
+  x11_motion_reported_ = true;
+  x11_motion_x_ = motion.x;
+  x11_motion_y_ = motion.y;
+  emit(InputEvent{.kind = InputEvent::Kind::motion,
+                  .window = role->id,
+                  .x = motion.x,
+                  .y = motion.y,
+                  .has_screen_position = true,
+                  .screen_x = motion.root_x,
+                  .screen_y = motion.root_y},
        out);
 }
 

@@ -49,6 +49,13 @@ class InputTranslator {
   // The window is gone: its focus is forgotten without a report.
   void forget_window(DisplayWindowId id);
 
+  // On X11, pointer motion X reports as its own core event (SDL's system events, found by X
+  // window) is taken from there, with its screen position: SDL drops a motion whose position in
+  // the window did not change, which is every other step of a window following the pointer. SDL's
+  // own report of the same motion is then skipped; motion X reports otherwise comes from SDL.
+  using X11WindowLookup = std::function<std::optional<WindowRole>(unsigned long x11_window)>;
+  void use_x11_motion(X11WindowLookup lookup) { x11_lookup_ = std::move(lookup); }
+
  private:
   void on_window_event(const SDL_WindowEvent& event, std::deque<InputEvent>& out);
   void on_key(const SDL_KeyboardEvent& event, InputEvent::Kind kind, std::deque<InputEvent>& out);
@@ -57,6 +64,7 @@ class InputTranslator {
                  std::deque<InputEvent>& out);
   void on_motion(const SDL_MouseMotionEvent& event, std::deque<InputEvent>& out);
   void on_wheel(const SDL_MouseWheelEvent& event, std::deque<InputEvent>& out);
+  void on_system_event(const SDL_SysWMEvent& event, std::deque<InputEvent>& out);
   void on_swap_mark(Sint32 code, std::deque<InputEvent>& out);
   void emit(InputEvent event, std::deque<InputEvent>& out);
   void emit_key(InputEvent event, std::deque<InputEvent>& out);
@@ -67,6 +75,10 @@ class InputTranslator {
   };
 
   WindowLookup lookup_;
+  X11WindowLookup x11_lookup_;
+  bool x11_motion_reported_ = false;
+  int x11_motion_x_ = 0;
+  int x11_motion_y_ = 0;
   Uint32 wake_event_;
   Uint32 swap_event_;
   std::array<bool, 256> key_down_{};  // by virtual key, as reported

@@ -89,6 +89,7 @@ class SdlDisplay final : public Display {
   WindowPtr helper_;
   std::map<DisplayWindowId, TopLevel> windows_;
   std::unordered_map<Uint32, DisplayWindowId> by_sdl_id_;
+  std::unordered_map<unsigned long, Uint32> sdl_id_by_x11_window_;
   InputTranslator translator_;
   std::deque<InputEvent> pending_;
   std::unique_ptr<QuitSignals> signals_;
@@ -119,6 +120,16 @@ bool SdlDisplay::start(std::string* error) {
   swap_event_ = wake_event_ + 1;
   translator_ =
       InputTranslator([this](Uint32 sdl_id) { return role_of(sdl_id); }, wake_event_, swap_event_);
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    translator_.use_x11_motion([this](unsigned long x11_window) -> std::optional<WindowRole> {
+      auto it = sdl_id_by_x11_window_.find(x11_window);
+      if (it == sdl_id_by_x11_window_.end()) {
+        return std::nullopt;
+      }
+      return role_of(it->second);
+    });
+  }
   signals_ = QuitSignals::install(error);
   if (!signals_) {
     return false;
@@ -214,6 +225,9 @@ void SdlDisplay::create_window(DisplayWindowId id, const WindowPlacement& placem
     }
   }
   by_sdl_id_[SDL_GetWindowID(window.get())] = id;
+  if (unsigned long x11_window = x11_window_id(window.get()); x11_window != 0) {
+    sdl_id_by_x11_window_[x11_window] = SDL_GetWindowID(window.get());
+  }
   windows_[id] = TopLevel{std::move(window), placement.owner, placement.popup};
 }
 
@@ -228,6 +242,7 @@ void SdlDisplay::destroy_window(DisplayWindowId id) {
     mark_focus_swap(InputTranslator::kSwapBegins);
   }
   by_sdl_id_.erase(SDL_GetWindowID(window->window.get()));
+  sdl_id_by_x11_window_.erase(x11_window_id(window->window.get()));
   windows_.erase(id);
   translator_.forget_window(id);
   if (refocus_owner) {

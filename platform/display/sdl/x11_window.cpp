@@ -31,6 +31,24 @@ bool x11_window_of(SDL_Window* window, X11Window& out) {
 
 }  // namespace
 
+unsigned long x11_window_id(SDL_Window* window) {
+  X11Window x;
+  return x11_window_of(window, x) ? x.window : 0;
+}
+
+bool x11_motion_of(const SDL_SysWMmsg* message, X11Motion& motion) {
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != MotionNotify) {
+    return false;
+  }
+  motion = X11Motion{event.xmotion.window, event.xmotion.x, event.xmotion.y, event.xmotion.x_root,
+                     event.xmotion.y_root};
+  return true;
+}
+
 bool ring_bell(SDL_Window* window) {
   X11Window x;
   if (!x11_window_of(window, x)) {
