@@ -19,7 +19,6 @@ void paint_frame(Window& top) {
   const auto& p = gdi::painter(look_of(top.handle));
   gdi::Canvas c = gdi::Canvas::whole(top.surface);
   gdi::PartState state;
-  state.active = windows().active == top.handle || top.owner == HWND();
   state.active = windows().active == top.handle;
   Rect r{0, 0, top.rect.width(), top.rect.height()};
   if (frame_insets(top.style, System::current().metrics()).top > 0 ||
@@ -58,7 +57,8 @@ void paint_tree(HWND hwnd, bool parent_repainted) {
 void invalidate_window(Window& w, bool erase) {
   w.needs_paint = true;
   w.needs_erase = w.needs_erase || erase;
-  if (Window* top = top_of(w)) top->tree_dirty = true;
+  if (Window* top = top_of(w))
+    top->tree_dirty = true;
 }
 
 gdi::Canvas window_canvas(Window& w, bool client_only) {

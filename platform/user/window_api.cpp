@@ -158,8 +158,6 @@ BOOL DestroyWindow(HWND hwnd) {
     wm.drag.reset();
   if (Window* parent = window(w->parent))
     std::erase(parent->children, hwnd);
-  else if (w->is_child()) {
-  }
   if (!w->is_child() && w->on_display)
     System::current().display().destroy_window(hwnd.value);
   destroy_window_menus(hwnd);

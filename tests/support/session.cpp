@@ -208,49 +208,38 @@ bool Session::wait_until(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
+void Session::queue_key(InputEvent::Kind kind, unsigned vk, unsigned modifiers) {
+  InputEvent e{kind};
+  e.virtual_key = vk;
+  e.modifiers = modifiers;
+  display_->queue(e);
+}
+
 void Session::type(std::string_view utf8) {
   for (char32_t c : decode_utf8(utf8)) {
-    unsigned vk = vk_for_char(c);
-    InputEvent down{InputEvent::Kind::key_down};
-    down.virtual_key = vk;
-    down.modifiers = modifiers_;
-    display_->queue(down);
+    const unsigned vk = vk_for_char(c);
+    queue_key(InputEvent::Kind::key_down, vk, modifiers_);
     InputEvent text{InputEvent::Kind::text};
     text.code_point = c;
     display_->queue(text);
-    InputEvent up{InputEvent::Kind::key_up};
-    up.virtual_key = vk;
-    up.modifiers = modifiers_;
-    display_->queue(up);
+    queue_key(InputEvent::Kind::key_up, vk, modifiers_);
   }
   idle();
 }
 
 void Session::key_down(unsigned vk, unsigned modifiers) {
-  InputEvent e{InputEvent::Kind::key_down};
-  e.virtual_key = vk;
-  e.modifiers = modifiers;
-  display_->queue(e);
+  queue_key(InputEvent::Kind::key_down, vk, modifiers);
   idle();
 }
 
 void Session::key_up(unsigned vk, unsigned modifiers) {
-  InputEvent e{InputEvent::Kind::key_up};
-  e.virtual_key = vk;
-  e.modifiers = modifiers;
-  display_->queue(e);
+  queue_key(InputEvent::Kind::key_up, vk, modifiers);
   idle();
 }
 
 void Session::key(unsigned vk, unsigned modifiers) {
-  InputEvent down{InputEvent::Kind::key_down};
-  down.virtual_key = vk;
-  down.modifiers = modifiers;
-  display_->queue(down);
-  InputEvent up{InputEvent::Kind::key_up};
-  up.virtual_key = vk;
-  up.modifiers = modifiers;
-  display_->queue(up);
+  queue_key(InputEvent::Kind::key_down, vk, modifiers);
+  queue_key(InputEvent::Kind::key_up, vk, modifiers);
   idle();
 }
 

@@ -111,6 +111,7 @@ class Session {
  private:
   void hand_over_and_wait();
   void idle_hook();
+  void queue_key(platform::InputEvent::Kind kind, unsigned vk, unsigned modifiers);
   void launch(std::function<void()> program);
   void finish_program();
   platform::InputEvent mouse_event(HWND hwnd, int x, int y, platform::InputEvent::Kind kind);
