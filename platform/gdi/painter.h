@@ -25,11 +25,12 @@ struct PartState {
 class Painter {
  public:
   virtual ~Painter() = default;
-  virtual Pixel dialog_background() const = 0;             // white (flat) or light grey (3D)
-  virtual Pixel window_background() const = 0;             // edit and list fields: white in both
-  virtual Pixel text_color(const PartState& s) const = 0;  // black, or grey when disabled
-  virtual Pixel highlight() const = 0;  // selected list item / menu item background
-  virtual Pixel highlight_text() const = 0;
+  virtual Pixel dialog_background() const = 0;  // white (flat) or light grey (3D)
+  // The colours both looks share.
+  Pixel window_background() const;             // edit and list fields: white
+  Pixel text_color(const PartState& s) const;  // black, or grey when disabled
+  Pixel highlight() const;                     // selected list item / menu item background
+  Pixel highlight_text() const;
 
   // Buttons: the face with its text centred; check box and radio button: the box or circle with
   // its text to the right; group box: the frame with its text in the top edge.

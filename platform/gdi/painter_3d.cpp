@@ -50,18 +50,6 @@ void dither(const Canvas& c, const Rect& r) {
 Pixel ThreeDPainter::dialog_background() const {
   return kLightGrey;
 }
-Pixel ThreeDPainter::window_background() const {
-  return kWhite;
-}
-Pixel ThreeDPainter::text_color(const PartState& s) const {
-  return s.disabled ? kDarkGrey : kBlack;
-}
-Pixel ThreeDPainter::highlight() const {
-  return kNavy;
-}
-Pixel ThreeDPainter::highlight_text() const {
-  return kWhite;
-}
 
 void ThreeDPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                                 const PartState& s) const {

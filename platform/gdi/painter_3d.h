@@ -9,10 +9,6 @@ class ThreeDPainter final : public Painter {
  public:
   using Painter::window_frame;
   Pixel dialog_background() const override;
-  Pixel window_background() const override;
-  Pixel text_color(const PartState& s) const override;
-  Pixel highlight() const override;
-  Pixel highlight_text() const override;
   void push_button(const Canvas& c, const Rect& r, std::string_view text,
                    const PartState& s) const override;
   void check_box(const Canvas& c, const Rect& r, std::string_view text,

@@ -18,18 +18,6 @@ constexpr int kBoxSize = 13;
 Pixel FlatPainter::dialog_background() const {
   return kWhite;
 }
-Pixel FlatPainter::window_background() const {
-  return kWhite;
-}
-Pixel FlatPainter::text_color(const PartState& s) const {
-  return s.disabled ? kDarkGrey : kBlack;
-}
-Pixel FlatPainter::highlight() const {
-  return kNavy;
-}
-Pixel FlatPainter::highlight_text() const {
-  return kWhite;
-}
 
 void FlatPainter::push_button(const Canvas& canvas, const Rect& r, std::string_view text,
                               const PartState& s) const {
