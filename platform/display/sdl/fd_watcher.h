@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "display/sdl/pipe.h"
+#include "display/pipe.h"
 
 namespace platform::sdl {
 

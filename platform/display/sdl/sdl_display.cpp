@@ -15,10 +15,10 @@
 #include <unordered_map>
 
 #include "display/sdl/fd_watcher.h"
-#include "display/sdl/frame_metrics.h"
+#include "display/frame_metrics.h"
 #include "display/sdl/input_translator.h"
 #include "display/sdl/pixel_transfer.h"
-#include "display/sdl/quit_signals.h"
+#include "display/quit_signals.h"
 #include "display/sdl/video_session.h"
 #include "display/sdl/x11_window.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/sdl/frame_metrics.h"
+#include "display/frame_metrics.h"
 
 namespace platform::sdl {
 namespace {

@@ -2,7 +2,7 @@
 // so these are its choices, not the desktop's; the screen size alone comes from the display.
 #pragma once
 
-namespace platform::sdl {
+namespace platform {
 
 inline constexpr int kCaptionHeight = 19;  // SM_CYCAPTION: the title bar, its bottom line included
 inline constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
@@ -10,4 +10,4 @@ inline constexpr int kMinWindowWidth = 100;  // SM_CXMIN
 inline constexpr int kMinWindowHeight = 27;  // SM_CYMIN
 inline constexpr int kDoubleClickMs = 500;  // the longest time between the clicks of a double-click
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "display/sdl/quit_signals.h"
+#include "display/quit_signals.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 // A signal handler can only reach its pipe through a global; it is set while a QuitSignals lives.
@@ -57,4 +57,4 @@ void QuitSignals::drain() {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

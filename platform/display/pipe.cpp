@@ -1,8 +1,8 @@
-#include "display/sdl/pipe.h"
+#include "display/pipe.h"
 
 #include <fcntl.h>
 
-namespace platform::sdl {
+namespace platform {
 
 bool make_pipe(Pipe& pipe) {
   int ends[2];
@@ -14,4 +14,4 @@ bool make_pipe(Pipe& pipe) {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 #include "kernel/unique_fd.h"
 
-namespace platform::sdl {
+namespace platform {
 
 struct Pipe {
   UniqueFd read_end;
@@ -13,4 +13,4 @@ struct Pipe {
 // Makes a pipe, or returns false with errno set.
 bool make_pipe(Pipe& pipe);
 
-}  // namespace platform::sdl
+}  // namespace platform

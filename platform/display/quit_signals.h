@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "display/sdl/pipe.h"
+#include "display/pipe.h"
 
-namespace platform::sdl {
+namespace platform {
 
 class QuitSignals {
  public:
@@ -34,4 +34,4 @@ class QuitSignals {
   std::size_t installed_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform
