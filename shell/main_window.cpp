@@ -105,9 +105,19 @@ static void OnSysCommand(HWND hwnd, WPARAM command) {
   }
 }
 
+/* Nobody is there to answer a box when a signal or the session's end closes the window. */
+static void ReportSaveFailure(HWND hwnd) {
+  if (IsQuitUnattended()) {
+    WriteErrorLine(APP_CAPTION, "Could not write ini");
+    unattendedSaveFailed = TRUE;
+    return;
+  }
+  MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
+}
+
 static void OnDestroy(HWND hwnd) {
   if (!SaveRecentCommands(hwnd, IDC_COMMAND)) {
-    MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
+    ReportSaveFailure(hwnd);
   }
   RestoreCommandEdit();
 }
@@ -126,6 +136,9 @@ BOOL MainDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DrawPictureButton(hwnd, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
       OnDestroy(hwnd);
+      return FALSE;
+    case WM_LIST_UNREAD:
+      ReportUnreadList(hwnd);
       return FALSE;
   }
   if (statusMessageId != 0 && message == statusMessageId) {

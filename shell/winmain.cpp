@@ -10,6 +10,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
 
   commandText[0] = '\0';
   launchLine[0] = '\0';
+  unattendedSaveFailed = FALSE;
 
   use3dControls = GetPrivateProfileInt(INI_SECTION_PREFERENCES, INI_KEY_3D_CONTROLS,
                                        INI_DEFAULT_3D_CONTROLS, INI_FILE);
@@ -25,6 +26,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
   FreeProcInstance(mainDlgProcInstance);
   if (use3dControls) {
     Ctl3dUnregister(hInstance);
+  }
+  if (unattendedSaveFailed) {
+    return 1;
   }
   return 1;
 }

@@ -35,22 +35,30 @@ std::string stored_text(std::string_view value) {
 
 ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
+// A line ends at LF, at CRLF, or at a CR on its own.
 ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
   Line line{begin};
-  std::size_t newline = bytes_.find('\n', begin);
-  if (newline == std::string::npos) {
+  std::size_t end = bytes_.find_first_of("\r\n", begin);
+  if (end == std::string::npos) {
     line.length = bytes_.size() - begin;
     return line;
   }
-  line.endingLength = (newline > begin && bytes_[newline - 1] == '\r') ? 2 : 1;
-  line.length = newline + 1 - begin - line.endingLength;
+  line.length = end - begin;
+  bool crlf = bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
+  line.endingLength = crlf ? 2 : 1;
   return line;
 }
 
 ProfileDocument::Line ProfileDocument::last_line() const {
-  std::size_t searchEnd = bytes_.back() == '\n' ? bytes_.size() - 1 : bytes_.size();
-  std::size_t newline = searchEnd == 0 ? std::string::npos : bytes_.rfind('\n', searchEnd - 1);
-  return line_at(newline == std::string::npos ? 0 : newline + 1);
+  std::size_t searchEnd = bytes_.size();
+  if (bytes_.ends_with("\r\n")) {
+    searchEnd -= 2;
+  } else if (bytes_.back() == '\n' || bytes_.back() == '\r') {
+    searchEnd -= 1;
+  }
+  std::size_t ending =
+      searchEnd == 0 ? std::string::npos : bytes_.find_last_of("\r\n", searchEnd - 1);
+  return line_at(ending == std::string::npos ? 0 : ending + 1);
 }
 
 template <class Visit>
@@ -69,9 +77,7 @@ std::string_view ProfileDocument::content(const Line& line) const {
 }
 
 std::string_view ProfileDocument::line_ending() const {
-  std::size_t newline = bytes_.find('\n');
-  return (newline != std::string::npos && newline > 0 && bytes_[newline - 1] == '\r') ? "\r\n"
-                                                                                      : "\n";
+  return !bytes_.empty() && line_at(0).endingLength == 2 ? "\r\n" : "\n";
 }
 
 ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
@@ -98,10 +104,10 @@ ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
 
 std::optional<std::string_view> ProfileDocument::find(std::string_view section,
                                                       std::string_view key) const {
-  section = trim(section);
-  key = trim(key);
-  if (section.empty() || key.empty()) {
-    return std::nullopt;  // names a write can never give
+  std::optional<std::string_view> sectionName = caller_name(section);
+  std::optional<std::string_view> keyName = caller_name(key);
+  if (!sectionName || !keyName) {
+    return std::nullopt;
   }
   bool inSection = false;
   std::optional<std::string_view> found;
@@ -110,9 +116,9 @@ std::optional<std::string_view> ProfileDocument::find(std::string_view section,
       if (inSection) {
         return false;
       }
-      inSection = equal_ignoring_case(parsed.name, section);
+      inSection = equal_ignoring_case(parsed.name, *sectionName);
     } else if (inSection && parsed.kind == LineKind::entry &&
-               equal_ignoring_case(parsed.name, key)) {
+               equal_ignoring_case(parsed.name, *keyName)) {
       found = parsed.value;
       return false;
     }
@@ -123,25 +129,29 @@ std::optional<std::string_view> ProfileDocument::find(std::string_view section,
 
 bool ProfileDocument::accepts(std::string_view section, std::string_view key,
                               std::string_view value) {
-  if (has_line_breaking_byte(section) || has_line_breaking_byte(key) ||
-      has_line_breaking_byte(value)) {
+  if (has_line_breaking_byte(value)) {
     return false;
   }
-  section = trim(section);
-  key = trim(key);
-  if (section.empty() || section.find(']') != std::string_view::npos) {
+  // Names that no read could reach again are refused too.
+  std::optional<std::string_view> sectionName = caller_name(section);
+  std::optional<std::string_view> keyName = caller_name(key);
+  if (!sectionName || !keyName || has_line_breaking_byte(*sectionName) ||
+      has_line_breaking_byte(*keyName)) {
     return false;
   }
-  return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' &&
-         key.front() != ';';
+  if (sectionName->find(']') != std::string_view::npos) {
+    return false;
+  }
+  return keyName->find('=') == std::string_view::npos &&
+         (keyName->empty() || (keyName->front() != '[' && keyName->front() != ';'));
 }
 
 bool ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (!accepts(section, key, value)) {
     return false;
   }
-  section = trim(section);
-  key = trim(key);
+  section = *caller_name(section);
+  key = *caller_name(key);
   std::string stored = stored_text(value);
   Placement placement = locate(section, key);
   if (placement.entry) {
@@ -175,12 +185,8 @@ void ProfileDocument::append_section(std::string_view section, std::string_view 
   std::string_view ending = line_ending();
   std::string appended;
   if (!bytes_.empty()) {
-    Line last = last_line();
-    if (last.endingLength == 0) {
+    if (last_line().endingLength == 0) {
       appended += ending;
-    }
-    if (parse_line(content(last)).kind != LineKind::blank) {
-      appended += ending;  // a blank line between sections
     }
   }
   appended += "[";

@@ -1,6 +1,7 @@
 // The program's start-up: opens the display, registers the program's module and hands over to
 // its WinMain, whose result becomes the exit status.
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "user/system.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG like any failed write, instead of
+  // killing the program in the middle of saving its settings.
+  if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+    std::perror("SIGXFSZ");
+  }
   const win16::ModuleDefinition& module = ApplicationModule();
   // The desktop knows the program by its module name: "riveroduzu", class "RIVERODUZU".
   std::string program_name = module.name ? module.name : "program";

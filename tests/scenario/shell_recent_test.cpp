@@ -107,11 +107,39 @@ TEST_F(RecentCommands, ADuplicateFromTheFileIsRemovedFurtherDown) {
   EXPECT_EQ(items(), (Items{"x.exe", "x.exe", "a", "b", "c"}));
 }
 
-TEST_F(RecentCommands, AStatusBeforeAnyLaunchRecordsAnEmptyItem) {
+// Every copy of the shell hears every report: one that started nothing leaves its list alone.
+TEST_F(RecentCommands, AStatusWithNoLaunchWaitingChangesNothing) {
   write_ini(mru_file({"a.exe"}));
+  install_nebbo();
   start_shell();
   post_status(32);
-  EXPECT_EQ(items(), (Items{"", "a.exe"}));
+  EXPECT_EQ(items(), (Items{"a.exe"})) << "before any launch";
+
+  confirm("game.exe");
+  post_status(32);
+  post_status(8);
+  EXPECT_EQ(items(), (Items{"game.exe", "a.exe"})) << "a launch takes one report";
+  close_shell();
+  EXPECT_EQ(ini(), mru_file({"game.exe", "a.exe"}));
+}
+
+TEST_F(RecentCommands, AReportOfAFailedStartAnswersTheLaunch) {
+  install_nebbo();
+  start_shell();
+  confirm("game.exe", 2);
+  post_status(32);
+  EXPECT_EQ(items(), Items{});
+}
+
+TEST_F(RecentCommands, AnEmptyCommandIsNeverRecorded) {
+  write_ini(mru_file({"a.exe", "b.exe"}));
+  install_nebbo();
+  start_shell();
+  confirm("");
+  EXPECT_EQ(wait_for_launches(1), (std::vector<Launch>{{0, ""}}));
+  EXPECT_EQ(items(), (Items{"a.exe", "b.exe"}));
+  close_shell();
+  EXPECT_EQ(ini(), mru_file({"a.exe", "b.exe"}));
 }
 
 TEST_F(RecentCommands, ALateStatusRecordsTheLatestLaunch) {
@@ -164,7 +192,7 @@ TEST_F(RecentCommands, AStatusIsRecordedWhileAModalWindowIsOpen) {
   enter_command("third.exe");
   ASSERT_TRUE(session().find_window(APP_CAPTION)) << "the failure notice is open";
   post_status(8);
-  EXPECT_EQ(items(), (Items{"third.exe", "other.exe", "game.exe"}));
+  EXPECT_EQ(items(), (Items{"other.exe", "game.exe"})) << "no report is due for a failed start";
   EXPECT_EQ(answer_message_box(), "Could not launch Nebbo");
 }
 
@@ -227,18 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        "[MRUCommands]\nCmd0=\nCmd1=\nCmd2=\nCmd9=\nCmd20=\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(RecentCommands, AnEmptyItemIsStoredEmptyAndSkippedAtTheNextStart) {
-  write_ini(mru_file({"a.exe", "b.exe"}));
-  start_shell();
-  post_status(32);
-  ASSERT_EQ(items(), (Items{"", "a.exe", "b.exe"}));
-  close_shell();
-  EXPECT_EQ(ini(), mru_file({"", "a.exe", "b.exe"}));
-
-  start_shell();
-  EXPECT_EQ(items(), (Items{"a.exe", "b.exe"}));
-}
 
 TEST_F(RecentCommands, TheListSurvivesARestart) {
   install_nebbo();

@@ -3,6 +3,7 @@
 
 #include "platform/commdlg.h"
 #include "platform/ctl3d.h"
+#include "platform/extensions.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/messages.h"
