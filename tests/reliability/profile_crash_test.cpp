@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "kernel/profile_document.h"
+#include "platform/extensions.h"
 #include "platform/kernel.h"
 #include "unit/profile_test_home.h"
 
@@ -46,6 +48,12 @@ class ProfileCrash : public ProfileTestHome {
  protected:
   // Starts a child that writes `value` and dies; kills it `delay` after it begins the write.
   void write_and_kill(const std::string& value, std::chrono::microseconds delay) {
+    run_and_kill([&] { WritePrivateProfileString(kSection, kKey, value.c_str(), "nebbo.ini"); },
+                 delay);
+  }
+
+  // Starts a child that runs `writes` and dies; kills it `delay` after it begins.
+  void run_and_kill(const std::function<void()>& writes, std::chrono::microseconds delay) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
@@ -54,7 +62,7 @@ class ProfileCrash : public ProfileTestHome {
       close(ready[0]);
       char go = 'g';
       (void)!write(ready[1], &go, 1);
-      WritePrivateProfileString(kSection, kKey, value.c_str(), "nebbo.ini");
+      writes();
       _exit(0);
     }
     close(ready[1]);
@@ -122,6 +130,63 @@ TEST_F(ProfileCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
   }
   std::printf("final kill window %.0f us: %d killed, %d finished; old file %d, new file %d\n",
               windowMicroseconds, killed_, finished_, oldSeen, newSeen);
+}
+
+// The shell's save of its list: twenty keys and the blanking after them in one batch, killed at
+// any point, leaves every key of the old list or every key of the new one.
+std::string list_of(const std::string& bytes, const std::string& name) {
+  ProfileDocument document(bytes);
+  for (int i = 0; i <= 20; ++i) {
+    document.set(kSection, "Cmd" + std::to_string(i), i < 20 ? name + std::to_string(i) : "");
+  }
+  return document.bytes();
+}
+
+void save_list(const std::string& name) {
+  if (!BeginPrivateProfileBatch("nebbo.ini")) {
+    return;
+  }
+  for (int i = 0; i <= 20; ++i) {
+    std::string key = "Cmd" + std::to_string(i);
+    std::string value = i < 20 ? name + std::to_string(i) : "";
+    if (!WritePrivateProfileString(kSection, key.c_str(), value.c_str(), "nebbo.ini")) {
+      break;
+    }
+  }
+  EndPrivateProfileBatch("nebbo.ini", TRUE);
+}
+
+TEST_F(ProfileCrash, AKilledListSaveLeavesTheOldOrTheNewList) {
+  std::string current = list_of(initial_file(), "first ");
+  put_bytes(in_home("nebbo.ini"), current);
+  double windowMicroseconds = 200;
+  std::mt19937 random(54321);
+  int oldSeen = 0;
+  int newSeen = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::string name = "killed " + std::to_string(round) + " ";
+    std::uniform_real_distribution<double> pick(0, windowMicroseconds);
+    run_and_kill([&] { save_list(name); },
+                 std::chrono::microseconds(static_cast<long>(pick(random))));
+    std::optional<std::string> after = read_bytes(in_home("nebbo.ini"));
+    ASSERT_TRUE(after.has_value()) << "round " << round << ": the file is gone";
+    if (*after == current) {
+      ++oldSeen;
+      windowMicroseconds *= 1.15;
+    } else {
+      ASSERT_TRUE(*after == list_of(current, name))
+          << "round " << round << ": neither the old list nor the new one";
+      ++newSeen;
+      windowMicroseconds *= 0.9;
+    }
+    std::string next = "survivor " + std::to_string(round) + " ";
+    save_list(next);
+    current = list_of(*after, next);
+    ASSERT_TRUE(read_bytes(in_home("nebbo.ini")) == current) << "round " << round;
+    ASSERT_EQ(listing(), std::vector<std::string>{"nebbo.ini"}) << "round " << round;
+  }
+  std::printf("list saves: final kill window %.0f us; old list %d, new list %d\n",
+              windowMicroseconds, oldSeen, newSeen);
 }
 
 }  // namespace
