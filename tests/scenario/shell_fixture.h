@@ -128,6 +128,7 @@ class ShellTest : public ::testing::Test {
   }
   // Alt+F4 on the main window; answers a "Could not write ini" box if one comes up.
   void close_shell() {
+    closedWith_.clear();
     session().key(VK_F4, static_cast<unsigned>(platform::Modifier::alt));
     for (int i = 0; i < 3 && session().running(); ++i) {
       if (HWND box = session().find_window(APP_CAPTION)) {

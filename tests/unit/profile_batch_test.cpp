@@ -177,7 +177,8 @@ TEST_F(ProfileBatch, ANewFileIsPrivateWhateverTheUmask) {
                  EndPrivateProfileBatch(batchName.c_str(), TRUE);
     umask(saved);
     ASSERT_TRUE(single && batch) << "umask " << mask;
-    EXPECT_EQ(fs::status(in_home(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+    EXPECT_EQ(fs::status(in_home(name)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
         << "umask " << mask;
     EXPECT_EQ(fs::status(in_home(batchName)).permissions(),
               fs::perms::owner_read | fs::perms::owner_write)
