@@ -43,11 +43,13 @@ EOF
   chmod 755 "$1/nebbo"
 }
 
-# start_shell NAME: a copy of the shell, its output in $E2E_WORK/NAME.out and .err, its process
-# id in PID_NAME and its window in WIN_NAME.
+# start_shell NAME [WRAPPER...]: a copy of the shell (started through WRAPPER, which gets the
+# program's path as its last argument, when one is given), its output in $E2E_WORK/NAME.out and
+# .err, its process id in PID_NAME and its window in WIN_NAME.
 start_shell() {
   local name=$1
-  "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  shift
+  "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
