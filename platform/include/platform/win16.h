@@ -1,4 +1,5 @@
-// The classic desktop API as this platform provides it: the one header a program includes.
+// The classic desktop API as this platform provides it, with the platform's own extensions
+// (extensions.h): the one header a program includes.
 #pragma once
 
 #include "platform/commdlg.h"
