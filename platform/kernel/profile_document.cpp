@@ -1,5 +1,6 @@
 #include "kernel/profile_document.h"
 
+#include <cstring>
 #include <utility>
 
 #include "kernel/profile_line.h"
@@ -35,18 +36,34 @@ std::string stored_text(std::string_view value) {
 
 ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
-// A line ends at LF, at CRLF, or at a CR on its own.
-ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
-  Line line{begin};
-  std::size_t end = bytes_.find_first_of("\r\n", begin);
-  if (end == std::string::npos) {
-    line.length = bytes_.size() - begin;
-    return line;
+// A line ends at LF, at CRLF, or at a CR on its own. `nextNewline` is where the next LF at or
+// after `begin` is (npos for none), found again only once a walk over the lines has passed it, so
+// that a file of lone CRs is not searched to its end for every line.
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin,
+                                               std::optional<std::size_t>& nextNewline) const {
+  if (!nextNewline || (*nextNewline != std::string::npos && *nextNewline < begin)) {
+    nextNewline = bytes_.find('\n', begin);
   }
-  line.length = end - begin;
-  bool crlf = bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
-  line.endingLength = crlf ? 2 : 1;
+  std::size_t newline = *nextNewline;
+  std::size_t limit = newline == std::string::npos ? bytes_.size() : newline;
+  Line line{begin};
+  const void* cr = std::memchr(bytes_.data() + begin, '\r', limit - begin);
+  if (cr != nullptr) {
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes_.data());
+    line.length = at - begin;
+    line.endingLength = at + 1 == newline ? 2 : 1;
+  } else if (newline == std::string::npos) {
+    line.length = bytes_.size() - begin;
+  } else {
+    line.length = newline - begin;
+    line.endingLength = 1;
+  }
   return line;
+}
+
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
+  std::optional<std::size_t> nextNewline;
+  return line_at(begin, nextNewline);
 }
 
 ProfileDocument::Line ProfileDocument::last_line() const {
@@ -63,8 +80,9 @@ ProfileDocument::Line ProfileDocument::last_line() const {
 
 template <class Visit>
 void ProfileDocument::for_each_line(Visit visit) const {
+  std::optional<std::size_t> nextNewline;
   for (std::size_t begin = 0; begin < bytes_.size();) {
-    Line line = line_at(begin);
+    Line line = line_at(begin, nextNewline);
     if (!visit(line, parse_line(content(line)))) {
       return;
     }

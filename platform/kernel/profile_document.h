@@ -72,6 +72,7 @@ class ProfileDocument {
   template <class Visit>
   void for_each_line(Visit visit) const;
   Line line_at(std::size_t begin) const;
+  Line line_at(std::size_t begin, std::optional<std::size_t>& nextNewline) const;
   Line last_line() const;  // of a document that is not empty
   std::string_view content(const Line& line) const;
   Placement locate(std::string_view section, std::string_view key) const;
