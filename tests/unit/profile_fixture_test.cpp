@@ -73,6 +73,7 @@ const FixtureCase kFixtures[] = {
     {"blanks_and_quotes", "Preferences", "QuickLaunch", "  spaced  ", "Preferences", "QuickLaunch",
      "0"},
     {"binary", "Preferences", "3DControls", nullptr, "Preferences", "3DControls", "0"},
+    {"bare_cr", "MRUCommands", "Cmd0", "game.exe", "MRUCommands", "Cmd1", "other.exe"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileFixture, testing::ValuesIn(kFixtures), PrintFixtureCase);
