@@ -27,6 +27,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
   if (use3dControls) {
     Ctl3dUnregister(hInstance);
   }
+  /* A close that no user saw, and that could not save the list, ends with status 1. */
   if (unattendedSaveFailed) {
     return 1;
   }
