@@ -334,6 +334,7 @@ void handle_input(const InputEvent& e) {
     case InputEvent::Kind::moved:
       if (top && (top->rect.left != e.screen_x || top->rect.top != e.screen_y)) {
         top->rect = top->rect.offset(e.screen_x - top->rect.left, e.screen_y - top->rect.top);
+        cancel_popup_of_moved(top->handle);
       }
       break;
     case InputEvent::Kind::close_request:
