@@ -53,10 +53,17 @@ bool is_existing_directory(std::string_view directory) {
   return path && ::stat(path->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Tried from the left, so the whole text wins and a directory name with blanks is taken whole.
 PathWord path_at_end(std::string_view text) {
-  PathWord whole = split_path(text, 0);
-  if (!whole.directory.empty() && is_existing_directory(whole.directory))
-    return whole;
+  for (std::size_t start = 0; start < text.size();) {
+    PathWord word = split_path(text, start);
+    if (!word.directory.empty() && is_existing_directory(word.directory))
+      return word;
+    std::size_t blank = text.find(' ', start);
+    if (blank == std::string_view::npos)
+      break;
+    start = blank + 1;
+  }
   std::size_t blank = text.rfind(' ');
   return split_path(text, blank == std::string_view::npos ? 0 : blank + 1);
 }
