@@ -14,12 +14,26 @@ namespace {
 
 constexpr int kPageRows = 8;
 
-void append_new(std::vector<std::string>& rows, std::unordered_set<std::string>& seen,
-                std::vector<std::string> more_rows) {
-  for (std::string& row : more_rows) {
-    if (seen.insert(row).second)
+// Path rows are unique among themselves (one per name), so only the few recent rows are remembered
+// to keep a path row from showing twice.
+void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
+  const std::unordered_set<std::string> recent(rows.begin(), rows.end());
+  rows.reserve(rows.size() + path_rows.size());
+  for (std::string& row : path_rows) {
+    if (!recent.contains(row))
       rows.push_back(std::move(row));
   }
+}
+
+// The recent list may hold a command twice; it is offered once.
+std::vector<std::string> without_repeats(std::vector<std::string> rows) {
+  std::vector<std::string> kept;
+  std::unordered_set<std::string> seen;
+  for (std::string& row : rows) {
+    if (seen.insert(row).second)
+      kept.push_back(std::move(row));
+  }
+  return kept;
 }
 
 }  // namespace
@@ -33,13 +47,12 @@ AutoCompletion::AutoCompletion(HWND box, DWORD sources)
 // ---- Gathering ----
 std::vector<std::string> AutoCompletion::suggestions_for(const std::string& text, bool& more) {
   std::vector<std::string> rows;
-  std::unordered_set<std::string> seen;
   if (sources_ & ACO_RECENTLIST)
-    append_new(rows, seen, recent_suggestions(box_, text));
+    rows = without_repeats(recent_suggestions(box_, text));
   more = false;
   if (sources_ & ACO_FILESYSTEM) {
     PathSuggestions paths = path_suggestions(text, directories_);
-    append_new(rows, seen, std::move(paths.rows));
+    append_path_rows(rows, std::move(paths.rows));
     more = paths.more;
   }
   return rows;

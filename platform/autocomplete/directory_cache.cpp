@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -45,9 +44,19 @@ bool names_a_directory(int directory_fd, const dirent& entry) {
   return ::fstatat(directory_fd, entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
+unsigned char folded(char c) {
+  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// ASCII letters without regard to case, then byte order to keep names that differ only in case
+// in a fixed order.
 bool sorts_before(const DirectoryEntry& a, const DirectoryEntry& b) {
-  int folded = ::strcasecmp(a.name.c_str(), b.name.c_str());
-  return folded != 0 ? folded < 0 : a.name < b.name;
+  std::size_t common = std::min(a.name.size(), b.name.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (folded(a.name[i]) != folded(b.name[i]))
+      return folded(a.name[i]) < folded(b.name[i]);
+  }
+  return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
 }
 
 }  // namespace
