@@ -58,8 +58,9 @@ std::vector<std::string> AutoCompletion::suggestions_for(const std::string& text
   return rows;
 }
 
+// While the box's own list is down, typing works that list as it always did.
 void AutoCompletion::on_text_edited() {
-  if (!field_has_focus())
+  if (!field_has_focus() || SendMessage(box_, CB_GETDROPPEDSTATE, 0, 0))
     return;
   typed_ = field_text();
   if (typed_.empty()) {

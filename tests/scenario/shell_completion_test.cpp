@@ -116,11 +116,12 @@ class Completion : public ShellTest {
     return 1 + row * height + height / 2;  // inside the one-pixel frame
   }
   void click_row(int row) { session().click(suggestions(), 4, row_y(row)); }
-  // The first start of nebbo after Enter; nothing when none came before a marker command.
-  std::optional<Launch> launch_after_enter() {
+  // Presses Enter and gives the first start of nebbo, when one is expected; otherwise whether any
+  // came before a marker command (starts in a row may log out of order, so only then a marker).
+  std::optional<Launch> launch_after_enter(bool expected = true) {
     session().key(VK_RETURN);
     openAfterEnter_ = suggestions() != HWND();
-    std::vector<Launch> started = launches_before_marker();
+    std::vector<Launch> started = expected ? wait_for_launches(1) : launches_before_marker();
     if (started.empty())
       return std::nullopt;
     return started.front();
@@ -285,7 +286,7 @@ TEST_P(CompletionKeys, LeaveTheBoxAndLaunchAsAPersonExpects) {
   }
   EXPECT_EQ(box_text(), GetParam().box);
   EXPECT_EQ(suggestions() != HWND(), GetParam().open);
-  EXPECT_EQ(launch_after_enter(), GetParam().launched);
+  EXPECT_EQ(launch_after_enter(GetParam().launched.has_value()), GetParam().launched);
   EXPECT_FALSE(openAfterEnter_) << "Enter closes the suggestions";
 }
 
@@ -396,6 +397,26 @@ TEST_F(Completion, ClosesWhenTheWindowMoves) {
   MoveWindow(main_window(), r.left + 30, r.top + 20, r.right - r.left, r.bottom - r.top, TRUE);
   session().idle();
   EXPECT_FALSE(suggestions());
+}
+
+TEST_F(Completion, ClosesWhenTheSystemMenuOpens) {
+  start_in_empty_directory({"game one"});
+  session().type("game");
+  ASSERT_TRUE(suggestions());
+  session().key(VK_SPACE, kAlt);
+  EXPECT_FALSE(suggestions());
+  session().key(VK_ESCAPE);
+  EXPECT_EQ(box_text(), "game");
+}
+
+TEST_F(Completion, TypingWhileTheRecentListIsDownOpensNoSuggestions) {
+  start_in_empty_directory({"game one", "game two"});
+  session().key(VK_DOWN, kAlt);
+  session().type("g");
+  EXPECT_TRUE(SendMessage(command_box(), CB_GETDROPPEDSTATE, 0, 0));
+  for (HWND top : session().top_levels())
+    EXPECT_TRUE(top == main_window() || session().class_name(top) == "combolbox");
+  EXPECT_EQ(session().top_levels().size(), 2u) << "only the recent list shows";
 }
 
 TEST_F(Completion, TheNextEscapeDoesWhatItDidBefore) {
