@@ -1,11 +1,12 @@
 # Suggestions in the real shell: typing a prefix of recent commands drops the suggestion list under
 # the command box; Down, Down takes the second suggestion into the box and Enter starts nebbo with
 # exactly that text. The recent list is ordered so that Down, Down without the suggestions (the
-# list's own stepping) would give another command.
+# list's own stepping) gives another command, and so does a letter lost after the list opened
+# ("g" alone also suggests "gamble").
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
-printf '[MRUCommands]\nCmd0=other\nCmd1=game one\nCmd2=game two\n' >"$SETTINGS_FILE"
+printf '[MRUCommands]\nCmd0=other\nCmd1=gamble\nCmd2=game one\nCmd3=game two\n' >"$SETTINGS_FILE"
 mkdir -p "$E2E_WORK/empty"
 cd "$E2E_WORK/empty"
 
