@@ -457,6 +457,41 @@ TEST_F(Completion, TheSuggestionsLookLikeTheDropDownList) {
       << "the highlighted row in the list's highlight colour";
 }
 
+// The suggestions and the recent list, showing the same two rows unselected, look the same over
+// those rows and the frame beside and above them, in the flat look and in the 3D one.
+class CompletionLooks : public Completion, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CompletionLooks, AreTheDropDownListsLook) {
+  start_in(tree_ / "empty", {"game one", "game two"},
+           std::string("[") + INI_SECTION_PREFERENCES + "]\n" + INI_KEY_3D_CONTROLS + "=" +
+               std::to_string(GetParam()) + "\n");
+  session().type("game");
+  HWND list = suggestions();
+  ASSERT_TRUE(list);
+  RECT r;
+  GetWindowRect(list, &r);
+  int width = r.right - r.left;
+  int height = 1 + 2 * platform::controls::list_item_height();
+  std::vector<platform::Pixel> suggested;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      suggested.push_back(session().pixels(list).at(x, y) & 0xFFFFFF);
+  session().key(VK_DOWN, kAlt);
+  HWND recent = HWND();
+  for (HWND top : session().top_levels())
+    if (session().class_name(top) == "combolbox")
+      recent = top;
+  ASSERT_TRUE(recent);
+  std::vector<platform::Pixel> listed;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      listed.push_back(session().pixels(recent).at(x, y) & 0xFFFFFF);
+  EXPECT_TRUE(suggested == listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CompletionLooks, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "ThreeD" : "Flat"; });
+
 TEST_F(Completion, EightRowsShowAndTheRestScroll) {
   Rows recent;
   for (int i = 0; i < 12; ++i)
