@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "autocomplete/path_source.h"
 #include "autocomplete/recent_list_source.h"
 #include "platform/autocomplete.h"
 #include "platform/user.h"
@@ -45,17 +44,16 @@ AutoCompletion::AutoCompletion(HWND box, DWORD sources)
 }
 
 // ---- Gathering ----
-std::vector<std::string> AutoCompletion::suggestions_for(const std::string& text, bool& more) {
-  std::vector<std::string> rows;
+Suggestions AutoCompletion::suggestions_for(const std::string& text) {
+  Suggestions found;
   if (sources_ & ACO_RECENTLIST)
-    rows = without_repeats(recent_suggestions(box_, text));
-  more = false;
+    found.rows = without_repeats(recent_suggestions(box_, text));
   if (sources_ & ACO_FILESYSTEM) {
-    PathSuggestions paths = path_suggestions(text, directories_);
-    append_path_rows(rows, std::move(paths.rows));
-    more = paths.more;
+    Suggestions paths = path_suggestions(text, directories_);
+    append_path_rows(found.rows, std::move(paths.rows));
+    found.more = paths.more;
   }
-  return rows;
+  return found;
 }
 
 // While the box's own list is down, typing works that list as it always did.
@@ -68,16 +66,15 @@ void AutoCompletion::on_text_edited() {
     close();
     return;
   }
-  bool more = false;
-  std::vector<std::string> rows = suggestions_for(typed_, more);
-  suggestion_rows_ = static_cast<int>(rows.size());
-  if (rows.empty()) {
+  Suggestions found = suggestions_for(typed_);
+  suggestion_rows_ = static_cast<int>(found.rows.size());
+  if (found.rows.empty()) {
     close();
     return;
   }
-  if (more)
-    rows.emplace_back(kMoreRow);
-  popup_.show(rows);
+  if (found.more)
+    found.rows.emplace_back(kMoreRow);
+  popup_.show(found.rows);
 }
 
 void AutoCompletion::close() {
@@ -122,10 +119,10 @@ bool AutoCompletion::wants_dialog_key(const MSG* message) {
 // Down and Up go round the rows and the typed text, which sits after the last row and before the
 // first.
 void AutoCompletion::step(int rows) {
-  int typed_position = suggestion_rows_;
+  const int positions = suggestion_rows_ + 1;  // the last one is the typed text
   int current = popup_.highlighted();
-  int position = current >= 0 && current < suggestion_rows_ ? current : typed_position;
-  move_highlight_to((position + rows + suggestion_rows_ + 1) % (suggestion_rows_ + 1));
+  int position = current >= 0 && current < suggestion_rows_ ? current : suggestion_rows_;
+  move_highlight_to(((position + rows) % positions + positions) % positions);
 }
 
 // The page keys go a page at a time and stop at the first and the last row.

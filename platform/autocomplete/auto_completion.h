@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "autocomplete/directory_cache.h"
+#include "autocomplete/path_source.h"
 #include "autocomplete/suggestion_popup.h"
 #include "controls/combo_box.h"
 
@@ -31,7 +32,7 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   void on_list_opening() override { close(); }
 
  private:
-  std::vector<std::string> suggestions_for(const std::string& text, bool& more);
+  Suggestions suggestions_for(const std::string& text);
   void close();
   void step(int rows);
   void step_page(int rows);

@@ -76,8 +76,8 @@ bool offered(const DirectoryEntry& entry, std::string_view prefix) {
 
 }  // namespace
 
-PathSuggestions path_suggestions(std::string_view text, DirectoryCache& directories) {
-  PathSuggestions result;
+Suggestions path_suggestions(std::string_view text, DirectoryCache& directories) {
+  Suggestions result;
   PathWord path = path_at_end(text);
   if (path.directory.empty() && path.name_prefix.empty())
     return result;

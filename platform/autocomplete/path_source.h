@@ -18,11 +18,11 @@
 
 namespace platform::autocomplete {
 
-struct PathSuggestions {
+struct Suggestions {
   std::vector<std::string> rows;
-  bool more = false;  // the directory had more entries than were read
+  bool more = false;  // a directory had more entries than were read
 };
 
-PathSuggestions path_suggestions(std::string_view text, DirectoryCache& directories);
+Suggestions path_suggestions(std::string_view text, DirectoryCache& directories);
 
 }  // namespace platform::autocomplete
