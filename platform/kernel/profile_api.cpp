@@ -75,12 +75,10 @@ bool write_value(const std::string& path, LPCSTR section, LPCSTR key, LPCSTR val
   if (ProfileBatch* batch = batch_for(path)) {
     return batch->document().set(section, key, value);
   }
+  // A single write is a batch of one: locked, read again from disk, replaced.
   profile_cache().forget(path);
-  return replace_file_atomically(path, [&](const std::string& current) {
-    profile_cache().count_parse();
-    ProfileDocument document(current);
-    return document.set(section, key, value) ? std::optional(document.bytes()) : std::nullopt;
-  });
+  std::unique_ptr<ProfileBatch> single = ProfileBatch::begin(path);
+  return single && single->document().set(section, key, value) && single->commit();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A batch of profile writes to one settings file that reaches the file as one replacement.
+// A batch of profile writes to one settings file that reaches the file as one replacement. Every
+// write is one: a single WritePrivateProfileString is a batch of one write.
 //
 // While a batch is open the file stays locked against every other writer, in any process; reads
 // and writes of that file in this process go to the batch's copy of the file as it was on disk

@@ -226,23 +226,4 @@ bool LockedProfileFile::replace(const std::string& bytes) {
   return flush_directory_of(path_);
 }
 
-bool replace_file_atomically(const std::string& path, const FileEdit& edit) {
-  std::optional<LockedProfileFile> file = LockedProfileFile::lock(path);
-  if (!file) {
-    return false;
-  }
-  std::optional<std::string> current = file->read();
-  if (!current) {
-    return false;
-  }
-  std::optional<std::string> next = edit(*current);
-  if (!next) {
-    return false;
-  }
-  if (*next == *current && !file->made_by_lock()) {
-    return true;
-  }
-  return file->replace(*next);
-}
-
 }  // namespace win16::profile

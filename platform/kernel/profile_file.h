@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,8 +49,6 @@ class LockedProfileFile {
   // the old file as it was, or the new one when only the directory's flush failed.
   bool replace(const std::string& bytes);
 
-  bool made_by_lock() const { return createdEmpty_; }
-
  private:
   LockedProfileFile() = default;
 
@@ -60,14 +57,5 @@ class LockedProfileFile {
   struct stat info_ {};
   bool createdEmpty_ = false;
 };
-
-// Given the file's current bytes (empty for a new file), the bytes it should hold, or nothing to
-// leave it alone and fail.
-using FileEdit = std::function<std::optional<std::string>(const std::string& current)>;
-
-// Locks the file at `path`, re-reads it and replaces it with what `edit` makes of it. Returns
-// false, with the old file as it was, when anything fails; true also when the edit leaves the
-// bytes unchanged (then nothing is written).
-bool replace_file_atomically(const std::string& path, const FileEdit& edit);
 
 }  // namespace win16::profile

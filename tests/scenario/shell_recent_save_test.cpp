@@ -1,6 +1,6 @@
-// The recent list's save when the shell is not alone with the settings file: another copy (or
-// any program) changed the list meanwhile, the list could not be read at start, the save fails
-// at any step, or the close comes with nobody there to read a message box.
+// The recent list's load and save when things go wrong: a start reads the file once; the list
+// could not be read at start; the save fails at any step; the close comes with nobody there to
+// read a message box. (Another copy's list saved meanwhile: shell_recent_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,116 +14,13 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-std::string mru_file(const Items& values, const std::string& rest = "") {
-  std::string bytes = "[MRUCommands]\n";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    bytes += "Cmd" + std::to_string(i) + "=" + values[i] + "\n";
-  }
-  return bytes + rest;
-}
-
-Items numbered(const std::string& prefix, int count) {
-  Items items;
-  for (int i = 0; i < count; ++i) {
-    items.push_back(prefix + std::to_string(i));
-  }
-  return items;
-}
-
-Items joined(Items first, const Items& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return first;
-}
-
 class RecentSave : public ShellTest {
  protected:
   ~RecentSave() override {
     win16::profile::fail_reads(false);
     win16::profile::fail_write_step_after(-1);
   }
-  void confirm(const std::string& command) {
-    std::size_t before = launches().size();
-    enter_command(command);
-    wait_for_launches(before + 1);
-    post_status(32);
-  }
 };
-
-// ---- another copy saved its list while this one ran
-
-struct MergeCase {
-  const char* name;
-  std::string atStart;    // the file when this copy starts
-  Items confirmed;        // what this copy confirms, in order
-  bool emptyFirst;        // "Empty list" before the launches
-  std::string meanwhile;  // the file as another copy left it before this one closes
-  std::string after;      // the file once this copy has closed
-};
-void PrintTo(const MergeCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class MergeAtSave : public RecentSave, public ::testing::WithParamInterface<MergeCase> {};
-
-TEST_P(MergeAtSave, KeepsThisCopysCommandsFirstThenTheFilesList) {
-  const MergeCase& c = GetParam();
-  write_ini(c.atStart);
-  install_nebbo();
-  start_shell();
-  if (c.emptyFirst) {
-    system_command(IDM_EMPTY_LIST);
-  }
-  for (const std::string& command : c.confirmed) {
-    confirm(command);
-  }
-  write_ini(c.meanwhile);
-  close_shell();
-  ASSERT_FALSE(session().running());
-  EXPECT_EQ(close_message(), "");
-  EXPECT_EQ(ini(), c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, MergeAtSave,
-    ::testing::Values(MergeCase{"TheOtherCopysCommandsFollowThisCopys",
-                                mru_file({"a", "b"}),
-                                {"x", "y"},
-                                false,
-                                mru_file({"other", "a", "b"}),
-                                mru_file({"y", "x", "other", "a", "b"})},
-                      MergeCase{"DuplicatesGoWhateverTheirCase",
-                                mru_file({"a"}),
-                                {"Game.exe"},
-                                false,
-                                mru_file({"GAME.EXE", "a", "game.exe"}),
-                                mru_file({"Game.exe", "a", ""})},
-                      MergeCase{"TwentyAreKept",
-                                "",
-                                {"x", "y"},
-                                false,
-                                mru_file(numbered("o", 20)),
-                                mru_file(joined({"y", "x"}, numbered("o", 18)))},
-                      MergeCase{"ACommandTheOtherCopyDroppedComesBackOnlyIfConfirmedHere",
-                                mru_file({"a", "b"}),
-                                {"b"},
-                                false,
-                                mru_file({"c"}),
-                                mru_file({"b", "c"})},
-                      MergeCase{"OtherSectionsStayAsTheOtherCopyLeftThem",
-                                mru_file({"a"}),
-                                {"x"},
-                                false,
-                                "; theirs\n[Dimensions]\nStartupSizeX=512\n" +
-                                    mru_file({"z"}, "[End]\nk=v\n"),
-                                "; theirs\n[Dimensions]\nStartupSizeX=512\n" +
-                                    mru_file({"x", "z"}, "[End]\nk=v\n")},
-                      MergeCase{"EmptyListDropsTheStoredListAsItIsAtTheClose",
-                                mru_file({"a", "b"}),
-                                {"x"},
-                                true,
-                                mru_file({"other", "a", "b"}),
-                                mru_file({"x", "", ""})}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a start reads the settings file once
 
