@@ -7,7 +7,7 @@ namespace win16::profile {
 
 // From now on `steps` more write steps succeed and the one after fails with ENOSPC; a negative
 // count makes none fail. The steps are the temporary file's creation, mode, each write, flush and
-// close, the rename and the directory's flush.
+// close, and the rename.
 void fail_write_step_after(int steps);
 
 // While `failing` is true, every read of a settings file fails with EACCES.

@@ -77,14 +77,6 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // One fixed name per file: only the lock holder uses it, and a crash leaves at most this one.
 std::string temporary_path_for(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -115,19 +107,6 @@ bool write_temporary(const std::string& temporary, const std::string& bytes, mod
     return false;
   }
   return true;
-}
-
-// The rename reaches the disk only with its directory; a file system that cannot flush a
-// directory (EINVAL) keeps it as well as it can.
-bool flush_directory_of(const std::string& path) {
-  return write_step([&] {
-    UniqueFd directory(retry_on_interrupt(
-        [&] { return open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!directory) {
-      return false;
-    }
-    return retry_on_interrupt([&] { return fsync(directory.get()); }) == 0 || errno == EINVAL;
-  });
 }
 
 }  // namespace
@@ -223,7 +202,7 @@ bool LockedProfileFile::replace(const std::string& bytes) {
     return false;
   }
   createdEmpty_ = false;
-  return flush_directory_of(path_);
+  return true;
 }
 
 }  // namespace win16::profile

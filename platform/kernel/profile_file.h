@@ -44,9 +44,8 @@ class LockedProfileFile {
 
   // Replaces the file with `bytes`: they go to a temporary file beside it with the file's mode
   // (0600 for a file the lock made), are flushed to disk and renamed over it, so a reader or a
-  // crash sees the old file or the new one, never a mix; then the directory is flushed too, so the
-  // rename is on disk when this returns. False, with no temporary file left, when anything fails:
-  // the old file as it was, or the new one when only the directory's flush failed.
+  // crash sees the old file or the new one, never a mix. False, with the old file as it was and no
+  // temporary file left, when anything fails.
   bool replace(const std::string& bytes);
 
  private:

@@ -157,10 +157,8 @@ TEST_F(ProfileBatch, AFailureAtAnyWriteStepLeavesTheOldOrTheNewFile) {
       continue;
     }
     ASSERT_EQ(*after, after_list()) << "step " << step << ": neither the old nor the new file";
-    if (written) {
-      break;
-    }
-    put_bytes(in_home("nebbo.ini"), kBefore);  // failed after the rename: try the next step
+    EXPECT_TRUE(written) << "step " << step << ": failure said, all written";
+    break;
   }
   win16::profile::fail_write_step_after(-1);
   EXPECT_GE(failedOld, 4) << "creation, mode, write, flush and rename each failed";

@@ -22,10 +22,8 @@ BOOL BeginPrivateProfileBatch(LPCSTR fileName);
 // Ends the batch on `fileName`. With `commit` non-zero the batch's copy replaces the file in one
 // atomic step, as a single write does: a crash, a kill, a full disk or a size limit leaves the
 // file as it was before the batch or with every write of the batch. With `commit` zero the
-// batch's writes are dropped. Returns non-zero on success; 0 when no batch is open on that file
-// or the file could not be written: it is then as it was, unless only the last step (flushing
-// its directory to disk) failed, when it holds the batch's writes but may not keep them through
-// a power cut.
+// batch's writes are dropped. Returns non-zero on success; 0 when the file could not be written
+// (it is then as it was) or no batch is open on that file.
 BOOL EndPrivateProfileBatch(LPCSTR fileName, BOOL commit);
 
 // ---- Ends without a user -----------------------------------------------------------------------

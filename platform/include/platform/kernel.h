@@ -26,9 +26,10 @@
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 
 // Copies the value, or `defaultValue` without its trailing spaces (null counts as "") when the
-// file, the section or the key is absent or the file cannot be read, into `buffer`, cut to size - 1 bytes, never inside a UTF-8 sequence, and terminated.
-// Returns the bytes copied, without the terminator: 0 and an empty buffer for a key whose value
-// is empty. Writes nothing and returns 0 when `buffer` is null or `size` is 0 or less.
+// file, the section or the key is absent or the file cannot be read, into `buffer`, cut to size - 1
+// bytes, never inside a UTF-8 sequence, and terminated. Returns the bytes copied, without the
+// terminator: 0 and an empty buffer for a key whose value is empty. Writes nothing and returns 0
+// when `buffer` is null or `size` is 0 or less.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR fileName);
 
@@ -40,22 +41,24 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 // value reads back exactly. The file is replaced in one atomic step under an advisory lock, so
 // readers and other writers, in any process, see the old file or the new one; a symbolic link is
 // followed and its target replaced, keeping its mode.
-// The write is durable when this returns (the file and its directory are flushed). Inside a batch
-// (extensions.h) it changes the batch's copy instead.
+// The new file is flushed to disk before it replaces the old one. Inside a batch (extensions.h)
+// the write changes the batch's copy instead.
 // Returns non-zero on success. Returns 0, and leaves the file as it was, when an argument is null,
 // when the text would break the file or could never be read back (CR, LF or NUL anywhere; a tab
 // or vertical tab in a name; ']' in the section; '=' in the key or '[' or ';' at its start), or
 // when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-// ---- Starting programs ----------------------------------------------------------------------------
+// ---- Starting programs
+// ----------------------------------------------------------------------------
 
 // Starts the program named by `commandLine` up to its first blank, found through PATH only, with
 // everything after that blank, untouched, as its single argument. 33 when it started; 2 not
 // found, 5 not permitted, 8 out of memory, 11 not an executable, 0 otherwise.
 UINT WinExec(LPCSTR commandLine, UINT show);
 
-// ---- Procedure instances --------------------------------------------------------------------------
+// ---- Procedure instances
+// --------------------------------------------------------------------------
 
 // A procedure instance stands for a callback in the platform's procedure table; it is what
 // GWL_WNDPROC holds and what DialogBox and CallWindowProc take. Null when none can be made.
@@ -63,7 +66,8 @@ FARPROC MakeProcInstance(WindowProcedure procedure, HINSTANCE instance);
 FARPROC MakeProcInstance(DialogProcedure procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
 
-// ---- Show commands --------------------------------------------------------------------------------
+// ---- Show commands
+// --------------------------------------------------------------------------------
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
