@@ -47,7 +47,9 @@ EOF
 # id in PID_NAME and its window in WIN_NAME.
 start_shell() {
   local name=$1
-  "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  # Every signal at its default, as a desktop launcher starts it (a script's background job would
+  # start with SIGINT ignored, which the shell keeps).
+  env --default-signal "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
@@ -135,7 +137,7 @@ expect_setting() {
 
 settings_dump() { cat -A "$SETTINGS_FILE" 2>/dev/null || echo "(no file)"; }
 
-# close_shell NAME: Alt+F4 to the shell's window, then waits for it to end with status 1.
+# close_shell NAME: Alt+F4 to the shell's window, then waits for it to end with status 0.
 close_shell() {
   local win="WIN_$1" pid="PID_$1"
   focus "${!win}"
@@ -143,11 +145,11 @@ close_shell() {
   expect_exit "$1"
 }
 
-# expect_exit NAME: the shell ends by itself; WinMain's result 1 is its status.
+# expect_exit NAME: the shell ends by itself, with status 0 (its window ran and closed).
 expect_exit() {
   local pid="PID_$1"
   wait_exit "${!pid}" 15
-  ((EXIT_STATUS == 1)) || fail "the shell $1 ended with status $EXIT_STATUS, expected 1"
+  ((EXIT_STATUS == 0)) || fail "the shell $1 ended with status $EXIT_STATUS, expected 0"
 }
 
 # shot NAME: a screenshot of the whole screen in the screenshots folder; prints its file.
