@@ -36,8 +36,7 @@ std::unique_ptr<QuitSignals> QuitSignals::install(std::string* error) {
   for (int signal_number : kSignals) {
     struct sigaction& previous = signals->previous_[signals->installed_];
     if (::sigaction(signal_number, nullptr, &previous) != 0 ||
-        (previous.sa_handler != SIG_IGN &&
-         ::sigaction(signal_number, &action, &previous) != 0)) {
+        (previous.sa_handler != SIG_IGN && ::sigaction(signal_number, &action, &previous) != 0)) {
       *error = std::string("cannot handle signal ") + strsignal(signal_number) + ": " +
                std::strerror(errno);
       return nullptr;  // the destructor puts back the handlers installed so far

@@ -33,7 +33,7 @@ class QuitSignals {
   static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
   Pipe pipe_;
   std::array<struct sigaction, kSignals.size()> previous_{};  // what each signal had before
-  std::array<int, kSignals.size()> signals_{};                 // the signals of previous_
+  std::array<int, kSignals.size()> signals_{};                // the signals of previous_
   std::size_t installed_ = 0;
 };
 

@@ -27,7 +27,8 @@ std::string help(const std::string& program, const win16::ModuleDefinition& modu
       "  --help     show this help and exit\n"
       "  --version  show the version and exit\n"
       "\n"
-      "See " + program + "(1) for the settings file, the start report and binding a key.\n";
+      "See " +
+      program + "(1) for the settings file, the start report and binding a key.\n";
   return text;
 }
 
@@ -47,8 +48,8 @@ std::optional<EarlyExit> early_exit_for(int argc, char** argv, const std::string
       return EarlyExit{0, program + " " + PROGRAM_VERSION + "\n"};
     }
     if (argument.size() > 1 && argument.front() == '-') {
-      return EarlyExit{kBadUsage, program + ": unknown option " + std::string(argument) + "\n" +
-                                      usage(program)};
+      return EarlyExit{
+          kBadUsage, program + ": unknown option " + std::string(argument) + "\n" + usage(program)};
     }
   }
   return std::nullopt;

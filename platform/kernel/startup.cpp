@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   const win16::ModuleDefinition& module = ApplicationModule();
   // The desktop knows the program by its module name: "riveroduzu", class "RIVERODUZU".
   std::string program_name = module.name ? module.name : "program";
-  for (char& c : program_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : program_name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
   if (auto early = platform::early_exit_for(argc, argv, program_name, module)) {
     std::FILE* out = early->status == 0 ? stdout : stderr;

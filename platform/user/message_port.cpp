@@ -254,8 +254,7 @@ int send_to_ports(const RemoteMessage& message, Wanted wanted) {
   int reached = 0;
   while (dirent* entry = readdir(listing.get())) {
     std::optional<pid_t> pid = pid_of_socket_name(entry->d_name);
-    if (pid && wanted(*pid) &&
-        sender.send(*directory + "/" + entry->d_name, *pid, message)) {
+    if (pid && wanted(*pid) && sender.send(*directory + "/" + entry->d_name, *pid, message)) {
       ++reached;
     }
   }

@@ -28,7 +28,7 @@ shell_begin() {
 # make_recording_nebbo DIR: a `nebbo` in DIR that appends its argument count and its first
 # argument (two lines per start) to $RECORD_FILE, the start time in nanoseconds to
 # $RECORD_FILE.times, then reports a good start and notes the reporter's exit status in
-# $REPORTS_FILE.
+# $REPORTS_FILE (and what it said in nebbo-report.err).
 make_recording_nebbo() {
   mkdir -p "$1"
   cat >"$1/nebbo" <<EOF
@@ -37,25 +37,41 @@ started=\${EPOCHREALTIME/[.,]/}000
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 echo "\$started" >>'$RECORD_FILE.times'
 status=0
-'$BIN_DIR/nebbo-report' 32 || status=\$?
+'$BIN_DIR/nebbo-report' 32 2>>'$E2E_WORK/nebbo-report.err' || status=\$?
 echo "\$status" >>'$REPORTS_FILE'
 EOF
   chmod 755 "$1/nebbo"
 }
 
-# start_shell NAME: a copy of the shell, its output in $E2E_WORK/NAME.out and .err, its process
-# id in PID_NAME and its window in WIN_NAME.
+# start_shell NAME [WRAPPER...]: a copy of the shell, its output in $E2E_WORK/NAME.out and .err,
+# its process id in PID_NAME and its window in WIN_NAME. A WRAPPER command, given, runs first and
+# ends with `exec "$0"`: it starts the shell in its own process (so PID_NAME stays the shell's).
 start_shell() {
   local name=$1
+  shift
   # Every signal at its default, as a desktop launcher starts it (a script's background job would
   # start with SIGINT ignored, which the shell keeps).
-  env --default-signal "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  env --default-signal "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
   local id
   id=$(window_of_process "$pid" "$SHELL_TITLE") || fail "the shell $name showed no window"
   eval "WIN_$name=$id"
+}
+
+# with_private_tmp "$0" "$@": runs the calling test again with a /tmp of its own (a fresh tmpfs in
+# a mount namespace of its own), so that what it makes in /tmp (/tmp/win16-<uid>, its X server's
+# socket) is its alone. Call before shell_begin. Ends the test as passed, with a note, where that
+# cannot be had (it needs the right to mount).
+with_private_tmp() {
+  [[ -n "${E2E_PRIVATE_TMP:-}" ]] && return 0
+  if ! unshare --mount --propagation private true 2>/dev/null; then
+    echo "PASS (skipped: no mount namespace of its own can be had here)"
+    exit 0
+  fi
+  exec env E2E_PRIVATE_TMP=1 unshare --mount --propagation private \
+    bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec bash "$@"' private-tmp "$@"
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.

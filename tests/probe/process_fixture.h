@@ -27,7 +27,8 @@ namespace process_test {
 // what the code under test makes in /tmp is the test's alone, whatever runs beside it. Needs the
 // right to mount (root); false when it cannot be had. Call before anything is made in /tmp.
 inline bool take_private_tmp() {
-  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
 }
 

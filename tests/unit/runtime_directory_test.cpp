@@ -182,7 +182,8 @@ TEST_F(RuntimeDirectoryTest, AForeignEntryAtThePortsNameIsLeftAndAnotherNameTake
   std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_NE(port, nullptr);
   const std::string other = runtime_ / ("win16/" + std::to_string(getpid()) + "-1.sock");
-  EXPECT_EQ(said, "unit_tests: " + own + " is not a socket and stays; listening on " + other + "\n");
+  EXPECT_EQ(said,
+            "unit_tests: " + own + " is not a socket and stays; listening on " + other + "\n");
   EXPECT_TRUE(std::filesystem::is_directory(own));
   EXPECT_EQ(platform::broadcast_to_processes({0xFFFF, 0xC000, 33, 0}, true), 1);
   EXPECT_EQ(platform::post_to_process(getpid(), {0xFFFF, 0xC000, 33, 0}), 1);
