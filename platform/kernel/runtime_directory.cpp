@@ -127,9 +127,10 @@ std::optional<std::string> runtime_directory() {
     if (reason.empty()) {
       return places[i].path;
     }
-    std::string next = i + 1 < places.size() ? "trying " + places[i + 1].path
-                                             : "no place is left for messages between programs";
-    say_once("cannot use " + places[i].path + ": " + reason + "; " + next);
+    std::string line = "cannot use " + places[i].path + ": " + reason + "; ";
+    line += i + 1 < places.size() ? "trying " + places[i + 1].path
+                                  : "no place is left for messages between programs";
+    say_once(line);
   }
   return std::nullopt;
 }

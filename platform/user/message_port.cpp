@@ -187,7 +187,9 @@ std::unique_ptr<MessagePort> MessagePort::open(std::string* error) {
       continue;
     }
     if (alternative > 0) {
-      say(first + " is not a socket and stays; listening on " + path);
+      std::string line = first;
+      line += " is not a socket and stays; listening on " + path;
+      say(line);
     }
     std::optional<sockaddr_un> address = address_of(path);
     struct stat status {};
