@@ -50,6 +50,7 @@ mkdir -p "$bin_env"
 cat >"$bin_env/nebbo" <<SCRIPT
 #!/bin/sh
 cat /proc/\$\$/environ >'$E2E_WORK/child.environ'
+grep -E '^Sig(Blk|Ign):' /proc/\$\$/status >'$E2E_WORK/child.signals'
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 '$BIN_DIR/nebbo-report' 32; echo \$? >>'$REPORTS_FILE'
 SCRIPT
@@ -59,11 +60,18 @@ given=(
   "XDG_CONFIG_HOME=$XDG_CONFIG_HOME" "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "LANG=C.UTF-8"
   "ODD=a b=c" "EMPTY="
 )
-start_shell environment env -i "${given[@]}" DESKTOP_STARTUP_ID=launcher-42_TIME0 \
-  XDG_ACTIVATION_TOKEN=token-42
+# Started ignoring SIGHUP and SIGINT (and ignoring SIGPIPE itself), the shell still starts its
+# children with every signal at its default and none blocked.
+start_shell environment bash -c 'trap "" HUP INT; exec "$0" "$@"' env -i "${given[@]}" \
+  DESKTOP_STARTUP_ID=launcher-42_TIME0 XDG_ACTIVATION_TOKEN=token-42
 launch_and_close environment "the environment"
 printf '%s\n' "${given[@]}" | sort >"$E2E_WORK/expected.environ"
 tr '\0' '\n' <"$E2E_WORK/child.environ" | sort >"$E2E_WORK/child.sorted"
 diff "$E2E_WORK/expected.environ" "$E2E_WORK/child.sorted" >"$E2E_WORK/environ.diff" ||
   fail "the child's environment differs from the shell's at its start: $(cat "$E2E_WORK/environ.diff")"
+# Signals 1 to 31 (glibc's posix_spawn leaves its own two internal signals, 32 and 33, ignored in
+# every child, which the C library there installs afresh).
+while read -r field mask; do
+  (((16#$mask & 0x7fffffff) == 0)) || fail "the child started with $field $mask"
+done <"$E2E_WORK/child.signals"
 echo PASS
