@@ -17,8 +17,21 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/riveroduzu.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/riveroduzu.1 ${PROJECT_SOURCE_DIR}/docs/man/nebbo-report.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Man pages go in compressed, as man reads them and Debian's policy asks (gzip -9n: the same
+# bytes on every build).
+find_program(GZIP gzip REQUIRED)
+set(man_pages)
+foreach(page riveroduzu.1 nebbo-report.1)
+  set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${compressed}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page}
+    VERBATIM)
+  list(APPEND man_pages ${compressed})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES
   ${PROJECT_SOURCE_DIR}/README.md
   ${PROJECT_SOURCE_DIR}/LICENSE

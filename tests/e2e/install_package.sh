@@ -15,8 +15,8 @@ installed=(
   bin/nebbo-report
   share/applications/riveroduzu.desktop
   share/metainfo/riveroduzu.metainfo.xml
-  share/man/man1/riveroduzu.1
-  share/man/man1/nebbo-report.1
+  share/man/man1/riveroduzu.1.gz
+  share/man/man1/nebbo-report.1.gz
   share/doc/riveroduzu/README.md
   share/doc/riveroduzu/LICENSE
   share/doc/riveroduzu/THIRD-PARTY-NOTICES
@@ -48,8 +48,16 @@ grep -qx 'StartupNotify=true' "$entry" || fail "no startup notification"
 grep -q '^Keywords=.*nebbo' "$entry" || fail "no keywords"
 appstreamcli validate --no-net "$prefix/share/metainfo/riveroduzu.metainfo.xml" \
   >"$E2E_WORK/metainfo.out" 2>&1 || fail "the metadata does not validate: $(cat "$E2E_WORK/metainfo.out")"
-man --warnings -l "$prefix/share/man/man1/riveroduzu.1" 2>"$E2E_WORK/man.err" >/dev/null
-[[ ! -s "$E2E_WORK/man.err" ]] || fail "the man page has faults: $(cat "$E2E_WORK/man.err")"
+for page in riveroduzu.1.gz nebbo-report.1.gz; do
+  man --warnings -l "$prefix/share/man/man1/$page" 2>"$E2E_WORK/man.err" >"$E2E_WORK/man.out"
+  [[ ! -s "$E2E_WORK/man.err" ]] || fail "$page has faults: $(cat "$E2E_WORK/man.err")"
+  grep -q 'EXIT STATUS' "$E2E_WORK/man.out" || fail "$page does not read as a man page"
+done
+# The C++ runtime is inside the programs unless the build said otherwise.
+if grep -q '^RIVERODUZU_STATIC_CXX_RUNTIME:BOOL=ON' "$build_dir/CMakeCache.txt" &&
+  ! grep -q '^RIVERODUZU_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+  ! ldd "$prefix/bin/riveroduzu" | grep -q libstdc++ || fail "the shell needs the shared libstdc++"
+fi
 
 # The package, made in a folder of its own.
 (cd "$build_dir" && cpack -G DEB -B "$E2E_WORK/package") >"$E2E_WORK/cpack.out" 2>&1 ||
