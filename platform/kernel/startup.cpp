@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
 
   if (auto early = platform::early_exit_for(argc, argv, program_name, module)) {
     std::FILE* out = early->status == 0 ? stdout : stderr;
-    std::fputs(early->output.c_str(), out);
-    return std::fflush(out) == 0 ? early->status : kFailedStart;
+    if (std::fputs(early->output.c_str(), out) < 0 || std::fflush(out) != 0) {
+      platform::say(std::string("cannot write the answer: ") + std::strerror(errno));
+      return kFailedStart;
+    }
+    return early->status;
   }
   if (!ignore_broken_pipes()) {
     platform::say(std::string("cannot ignore SIGPIPE: ") + std::strerror(errno));

@@ -41,6 +41,13 @@ $usage
 $" -x
 check "no display" 1 '' '^riveroduzu: no display to open: ' plain words
 
+# An answer that cannot be written is not a success.
+status=0
+"$BIN_DIR/riveroduzu" --help >/dev/full 2>"$E2E_WORK/full.err" || status=$?
+((status == 1)) || fail "status $status when the help could not be written"
+grep -qx 'riveroduzu: cannot write the answer: No space left on device' "$E2E_WORK/full.err" ||
+  fail "not said: $(cat "$E2E_WORK/full.err")"
+
 # With a display, --help and a bad option still open no window.
 start_x
 for arguments in --help --version --bogus; do
