@@ -60,18 +60,25 @@ start_shell() {
   eval "WIN_$name=$id"
 }
 
-# with_private_tmp "$0" "$@": runs the calling test again with a /tmp of its own (a fresh tmpfs in
-# a mount namespace of its own), so that what it makes in /tmp (/tmp/win16-<uid>, its X server's
-# socket) is its alone. Call before shell_begin. Ends the test as passed, with a note, where that
-# cannot be had (it needs the right to mount).
-with_private_tmp() {
-  [[ -n "${E2E_PRIVATE_TMP:-}" ]] && return 0
+# PRIVATE_TMP: a start_shell wrapper that gives the shell (and the programs it starts) a /tmp of
+# its own, a fresh tmpfs in a mount namespace of its own, so that /tmp/win16-<uid> is the test's
+# alone; the commands in $TMP_SETUP, when set, run there first. The X server stays outside: the
+# shell reaches it through its abstract socket. The test's own folder must then lie outside /tmp
+# (private_tmp_begin). Needs the right to mount (root).
+PRIVATE_TMP=(unshare --mount --propagation private
+  bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && eval "${TMP_SETUP:-}" && exec "$0" "$@"')
+
+# private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
+# /tmp, where a private /tmp would hide it. Ends the test as passed, with a note, where no mount
+# namespace can be had.
+private_tmp_begin() {
   if ! unshare --mount --propagation private true 2>/dev/null; then
     echo "PASS (skipped: no mount namespace of its own can be had here)"
     exit 0
   fi
-  exec env E2E_PRIVATE_TMP=1 unshare --mount --propagation private \
-    bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec bash "$@"' private-tmp "$@"
+  TMPDIR=$(cd "$1/.." && pwd)
+  export TMPDIR
+  shell_begin "$1"
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.

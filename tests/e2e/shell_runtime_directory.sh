@@ -2,8 +2,7 @@
 # said in one line naming it and the reason, the next place in the order is taken by both, and the
 # history still works (the report arrives and the command is saved).
 source "$(dirname "$0")/shell_lib.sh"
-with_private_tmp "$0" "$@"
-shell_begin "$1"
+private_tmp_begin "$1"  # each shell falls back to a /tmp/win16-<uid> of its own
 uid=$(id -u)
 
 # remembers NAME COMMAND LINE: the shell NAME, started, launches COMMAND, NEBBO's report reaches
@@ -26,17 +25,17 @@ launched=0
 fallback="/tmp/win16-$uid"
 runtime="$XDG_RUNTIME_DIR"
 
-XDG_RUNTIME_DIR=/proc start_shell proc
+XDG_RUNTIME_DIR=/proc start_shell proc "${PRIVATE_TMP[@]}"
 remembers proc "under proc" \
   "riveroduzu: cannot use /proc/win16: cannot be made: No such file or directory; trying $fallback"
 
 : >"$E2E_WORK/a-file"
-XDG_RUNTIME_DIR="$E2E_WORK/a-file" start_shell file
+XDG_RUNTIME_DIR="$E2E_WORK/a-file" start_shell file "${PRIVATE_TMP[@]}"
 remembers file "under a file" \
   "riveroduzu: cannot use $E2E_WORK/a-file/win16: cannot be made: Not a directory; trying $fallback"
 
 mkdir -m 0755 "$runtime/win16"
-start_shell open_mode
+start_shell open_mode "${PRIVATE_TMP[@]}"
 remembers open_mode "open to others" \
   "riveroduzu: cannot use $runtime/win16: has mode 0755, not 0700; trying $fallback"
 rmdir "$runtime/win16" 2>/dev/null || rm -rf "$runtime/win16"
@@ -45,24 +44,22 @@ rmdir "$runtime/win16" 2>/dev/null || rm -rf "$runtime/win16"
 long="$E2E_WORK/"
 long+=$(printf 'r%.0s' $(seq $((100 - ${#long}))))
 mkdir -m 0700 "$long"
-XDG_RUNTIME_DIR="$long" start_shell long
+XDG_RUNTIME_DIR="$long" start_shell long "${PRIVATE_TMP[@]}"
 remembers long "a long runtime directory" \
   "riveroduzu: cannot use $long/win16: too long for a socket's address (106 bytes, at most 92); trying $fallback"
 
 # Another user made /tmp/win16-<uid> first: the cache directory takes over.
-rm -rf "$fallback"
-mkdir -m 0700 "$fallback"
-chown 65534:65534 "$fallback"
 export XDG_CACHE_HOME="$E2E_WORK/cache"
 unset XDG_RUNTIME_DIR
-start_shell squatted
+TMP_SETUP="mkdir -m 0700 $fallback && chown 65534:65534 $fallback" start_shell squatted \
+  "${PRIVATE_TMP[@]}"
 remembers squatted "squatted tmp" \
   "riveroduzu: cannot use $fallback: belongs to user 65534, not $uid; trying $XDG_CACHE_HOME/win16"
 export XDG_RUNTIME_DIR="$runtime"
 
 # A directory at the shell's own socket name stays; the shell listens under another name.
 mkdir -p -m 0700 "$runtime/win16"
-start_shell planted bash -c 'mkdir "$XDG_RUNTIME_DIR/win16/$$.sock" && exec "$0"'
+start_shell planted "${PRIVATE_TMP[@]}" bash -c 'mkdir "$XDG_RUNTIME_DIR/win16/$$.sock" && exec "$0"'
 remembers planted "planted" \
   "riveroduzu: $runtime/win16/$PID_planted.sock is not a socket and stays; listening on $runtime/win16/$PID_planted-1.sock"
 [[ -d "$runtime/win16/$PID_planted.sock" ]] || fail "the planted directory was removed"

@@ -3,8 +3,7 @@
 # standard descriptors are not taken over by its connections, and the programs it starts get the
 # user's environment as the shell got it, less the startup-notification variables.
 source "$(dirname "$0")/shell_lib.sh"
-with_private_tmp "$0" "$@"  # the unusable runtime directories below fall back to /tmp
-shell_begin "$1"
+private_tmp_begin "$1"  # the unusable runtime directories below fall back to /tmp
 launched=0
 
 # launch_and_close NAME COMMAND: COMMAND is launched and confirmed, then the window closes
@@ -30,14 +29,14 @@ running "$PID_nohup" || fail "SIGHUP or SIGINT ended a shell that was started ig
 launch_and_close nohup "after a hang-up"
 
 # ---- standard error into a pipe whose reader has gone: the first line said costs nothing
-start_shell broken_pipe env XDG_RUNTIME_DIR=/proc bash -c \
+start_shell broken_pipe "${PRIVATE_TMP[@]}" env XDG_RUNTIME_DIR=/proc bash -c \
   'exec 2> >(exec true); sleep 0.3; exec "$0"'
 sleep 0.5
 running "$PID_broken_pipe" || fail "a write to a closed pipe ended the shell"
 launch_and_close broken_pipe "with a broken pipe"
 
 # ---- started with 0, 1 and 2 closed: each is /dev/null, so no line said reaches a connection
-start_shell closed env XDG_RUNTIME_DIR=/proc bash -c 'exec 0<&- 1>&- 2>&-; exec "$0"'
+start_shell closed "${PRIVATE_TMP[@]}" env XDG_RUNTIME_DIR=/proc bash -c 'exec 0<&- 1>&- 2>&-; exec "$0"'
 for fd in 0 1 2; do
   target=$(readlink "/proc/$PID_closed/fd/$fd" || true)
   [[ "$target" == /dev/null ]] || fail "descriptor $fd is '$target', not /dev/null"
