@@ -63,4 +63,18 @@ start_shell planted "${PRIVATE_TMP[@]}" bash -c 'mkdir "$XDG_RUNTIME_DIR/win16/$
 remembers planted "planted" \
   "riveroduzu: $runtime/win16/$PID_planted.sock is not a socket and stays; listening on $runtime/win16/$PID_planted-1.sock"
 [[ -d "$runtime/win16/$PID_planted.sock" ]] || fail "the planted directory was removed"
+
+# No place at all: the shell does not run deaf to every report; it says why and ends with 1.
+: >"$E2E_WORK/cache/win16.file"
+status=0
+XDG_RUNTIME_DIR=/proc XDG_CACHE_HOME="$E2E_WORK/cache/win16.file" TMP_SETUP=": >$fallback" \
+  timeout 20 "${PRIVATE_TMP[@]}" "$BIN_DIR/riveroduzu" 2>"$E2E_WORK/nowhere.err" || status=$?
+((status == 1)) || fail "status $status with no place to meet"
+expected="riveroduzu: cannot use /proc/win16: cannot be made: No such file or directory; trying $fallback
+riveroduzu: cannot use $fallback: is not a directory; trying $E2E_WORK/cache/win16.file/win16
+riveroduzu: cannot use $E2E_WORK/cache/win16.file/win16: cannot be made: Not a directory; no place is left for messages between programs
+riveroduzu: cannot take messages from other programs: no runtime directory can be used
+riveroduzu: the main window could not be prepared"
+[[ "$(cat "$E2E_WORK/nowhere.err")" == "$expected" ]] ||
+  fail "with no place to meet the shell said: $(cat "$E2E_WORK/nowhere.err")"
 echo PASS
