@@ -533,7 +533,6 @@ WindowData* get_window_data(HWND hwnd) {
   return w ? w->data.get() : nullptr;
 }
 
-
 void cancel_popup_of_moved(HWND top) {
   Window* popup = window(windows().capture);
   if (popup == nullptr || popup->is_child() || popup->handle == top)
