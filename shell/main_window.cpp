@@ -58,6 +58,12 @@ static BOOL OnInitDialog(HWND hwnd) {
   EnableCommandCompletion(hwnd);
   SetClassWord(hwnd, GCW_HICON, WORD(LoadIcon(InstanceOf(hwnd), MAKEINTRESOURCE(IDI_SHELL))));
   statusMessageId = RegisterWindowMessage("NebboMessage");
+  if (!statusMessageId) {
+    /* No report could ever reach the window, so no start would be remembered: end before the
+       list is loaded, which leaves the stored list as it is. The platform has said why. */
+    EndDialog(hwnd, -1);
+    return TRUE;
+  }
   AddSystemMenuCommands(hwnd);
   LoadRecentCommands(hwnd, IDC_COMMAND);
   CreatePictureButtons(hwnd);
@@ -116,9 +122,11 @@ static void OnSysCommand(HWND hwnd, WPARAM command) {
 }
 
 /* Nobody is there to answer a box when a signal or the session's end closes the window. */
+#define SAVE_FAILED_LINE "riveroduzu: Could not write ini\n"
+
 static void ReportSaveFailure(HWND hwnd) {
   if (IsQuitUnattended()) {
-    WriteErrorLine(APP_CAPTION, "Could not write ini");
+    OutputDebugString(SAVE_FAILED_LINE);
     unattendedSaveFailed = TRUE;
     return;
   }
@@ -126,7 +134,7 @@ static void ReportSaveFailure(HWND hwnd) {
 }
 
 static void OnDestroy(HWND hwnd) {
-  if (!SaveRecentCommands(hwnd, IDC_COMMAND)) {
+  if (statusMessageId && !SaveRecentCommands(hwnd, IDC_COMMAND)) {
     ReportSaveFailure(hwnd);
   }
   RestoreCommandEdit();

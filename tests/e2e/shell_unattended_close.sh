@@ -13,6 +13,6 @@ wait_launches 1
 kill -TERM "$PID_main"
 wait_exit "$PID_main" 10
 ((EXIT_STATUS == 1)) || fail "the shell ended with status $EXIT_STATUS, expected 1"
-grep -qx 'RiverOduzu: Could not write ini' "$E2E_WORK/main.err" ||
+grep -qx 'riveroduzu: Could not write ini' "$E2E_WORK/main.err" ||
   fail "no line on standard error: $(cat "$E2E_WORK/main.err")"
 echo PASS

@@ -109,7 +109,7 @@ TEST_F(RecentSave, AQuitWithAnUnwritableFileSaysSoOnStandardErrorAndEndsWithStat
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(session().running()) << "the shell waits for somebody";
   EXPECT_EQ(session().exit_code(), 1);
-  EXPECT_NE(said.find("RiverOduzu: Could not write ini\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("riveroduzu: Could not write ini\n"), std::string::npos) << said;
 }
 
 TEST_F(RecentSave, AClosedAskedForByTheUserStillShowsTheBox) {

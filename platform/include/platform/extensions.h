@@ -30,9 +30,6 @@ BOOL EndPrivateProfileBatch(LPCSTR fileName, BOOL commit);
 
 // TRUE once the program has been asked to end by something other than its user: a signal
 // (SIGTERM, SIGHUP, SIGINT), the end of the desktop session, or the loss of the display. Its
-// windows are then closed as Close would close them, and nobody is there to answer a message box.
+// windows are then closed as Close would close them, and nobody is there to answer a message box:
+// a program says what went wrong on standard error instead (OutputDebugString).
 BOOL IsQuitUnattended();
-
-// Writes "caption: text" as one line on standard error, where a program that ends without a user
-// says what went wrong instead of showing a message box.
-void WriteErrorLine(LPCSTR caption, LPCSTR text);

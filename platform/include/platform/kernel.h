@@ -57,6 +57,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // found, 5 not permitted, 8 out of memory, 11 not an executable, 0 otherwise.
 UINT WinExec(LPCSTR commandLine, UINT show);
 
+// ---- Debugging output
+// -----------------------------------------------------------------------------
+
+// Writes `text` to the program's standard error as it stands (the classic desktop's debugger
+// output); nothing for null.
+void OutputDebugString(LPCSTR text);
+
 // ---- Procedure instances
 // --------------------------------------------------------------------------
 
