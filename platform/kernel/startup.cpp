@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "accessibility/accessibility_service.h"
 #include "display/display_factory.h"
 #include "kernel/module_table.h"
 #include "platform/win16.h"
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
   const win16::ModuleDefinition& module = ApplicationModule();
   // The desktop knows the program by its module name: "riveroduzu", class "RIVERODUZU".
   std::string program_name = module.name ? module.name : "program";
-  for (char& c : program_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : program_name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string error;
   auto display = platform::make_desktop_display(program_name, &error);
   if (!display) {
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::System system(std::move(display));
+  platform::a11y::AccessibilityService accessibility(program_name);
   HINSTANCE instance = system.modules().add(module);
   std::string command_line;
   for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,201 @@
+#include "accessibility/accessibility_service.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "accessibility/bridge_loader.h"
+#include "accessibility/bus_status.h"
+#include "accessibility/window_roles.h"
+#include "controls/list_box.h"
+#include "platform/win16.h"
+#include "user/system.h"
+#include "user/window_manager.h"
+
+namespace platform::a11y {
+
+namespace {
+
+// How long the start may wait for the session bus's answer.
+constexpr int kStatusTimeoutMs = 1000;
+
+AccessibilityBridge* start_module(AccessibleHost* host, std::string* error) {
+  StartBridgeFunction start = load_bridge_module(error);
+  if (start == nullptr)
+    return nullptr;
+  AccessibilityBridge* bridge = start(host, kBridgeAbiVersion);
+  if (bridge == nullptr)
+    *error = "the ATK module could not join the accessibility bus";
+  return bridge;
+}
+
+bool is_drop_down_list(const Window& w) {
+  return w.window_class &&
+         strcasecmp(w.window_class->name.c_str(), controls::kDropDownListClass) == 0;
+}
+
+}  // namespace
+
+AccessibilityService::AccessibilityService(std::string application_name, BridgeStarter start_bridge)
+    : application_name_(std::move(application_name)),
+      start_bridge_(start_bridge ? start_bridge : start_module),
+      tree_(application_name_) {
+  set_accessibility_events(this);
+}
+
+AccessibilityService::~AccessibilityService() {
+  set_accessibility_events(nullptr);
+  if (bridge_ != nullptr)
+    bridge_->stop();
+}
+
+bool AccessibilityService::first_present_done() const {
+  for (HWND h : windows().top_levels()) {
+    if (Window* w = window(h); w && w->on_display && w->visible())
+      return true;
+  }
+  return false;
+}
+
+bool AccessibilityService::bus_wants_accessibility() const {
+  // Without a session bus nobody listens, and none is started for the question.
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address == nullptr || *address == '\0')
+    return false;
+  auto status = query_accessibility_status(address, kStatusTimeoutMs);
+  return status && status->wanted();
+}
+
+void AccessibilityService::start_now() {
+  phase_ = Phase::off;
+  std::string error;
+  bridge_ = start_bridge_(&tree_, &error);
+  if (bridge_ == nullptr) {
+    std::fprintf(stderr, "%s: no screen-reader support: %s\n", application_name_.c_str(),
+                 error.c_str());
+    return;
+  }
+  phase_ = Phase::running;
+  System::current().display().watch_fd(bridge_->wait_fd());
+  active_ = GetActiveWindow();
+  if (HWND focus = GetFocus())
+    send(BridgeEvent::Kind::focus, node_of_window(focus));
+}
+
+void AccessibilityService::loop_idle() {
+  switch (phase_) {
+    case Phase::before_first_present:
+      if (!first_present_done())
+        return;
+      if (bus_wants_accessibility())
+        start_now();
+      else
+        phase_ = Phase::off;
+      return;
+    case Phase::running:
+      bridge_->dispatch();
+      return;
+    case Phase::off:
+      return;
+  }
+}
+
+void AccessibilityService::send(BridgeEvent::Kind kind, NodeId node, std::uint32_t state, bool on) {
+  if (bridge_ == nullptr)
+    return;
+  bridge_->notify(BridgeEvent{kind, node, state, on});
+}
+
+void AccessibilityService::combo_lists_shown(HWND top, bool open) {
+  Window* t = window(top);
+  if (t == nullptr)
+    return;
+  // The combo box whose list this is reports itself open (or closed) by now.
+  for (HWND c : t->children) {
+    Window* w = window(c);
+    if (w == nullptr || role_of(*w) != Role::combo_box)
+      continue;
+    if ((SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) != 0) == open) {
+      send(BridgeEvent::Kind::state, node_of_window(c), kExpanded, open);
+      send(BridgeEvent::Kind::children, node_of(c.value, kListPart));
+    }
+  }
+}
+
+void AccessibilityService::window_shown(HWND hwnd, bool visible) {
+  Window* w = window(hwnd);
+  if (bridge_ == nullptr || w == nullptr)
+    return;
+  if (w->is_child()) {
+    send(BridgeEvent::Kind::state, node_of_window(hwnd), kShowing, visible);
+    return;
+  }
+  if (is_drop_down_list(*w)) {
+    combo_lists_shown(w->owner, visible);
+    return;
+  }
+  send(BridgeEvent::Kind::children, kRootNode);
+  send(visible ? BridgeEvent::Kind::window_opened : BridgeEvent::Kind::window_closed,
+       node_of_window(hwnd));
+}
+
+void AccessibilityService::window_destroyed(HWND hwnd) {
+  if (active_ == hwnd)
+    active_ = HWND();
+  send(BridgeEvent::Kind::destroyed, node_of_window(hwnd));
+}
+
+void AccessibilityService::window_enabled(HWND hwnd) {
+  send(BridgeEvent::Kind::state, node_of_window(hwnd), kEnabled, IsWindowEnabled(hwnd) != FALSE);
+}
+
+void AccessibilityService::text_changed(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (bridge_ == nullptr || w == nullptr)
+    return;
+  const bool field = role_of(*w) == Role::text;
+  send(field ? BridgeEvent::Kind::text : BridgeEvent::Kind::name, node_of_window(hwnd));
+}
+
+void AccessibilityService::track_active_window(HWND top) {
+  if (top == active_)
+    return;
+  if (window(active_))
+    send(BridgeEvent::Kind::window_deactivated, node_of_window(active_));
+  active_ = top;
+  send(BridgeEvent::Kind::window_activated, node_of_window(top));
+}
+
+void AccessibilityService::focus_changed(HWND now) {
+  if (bridge_ == nullptr || window(now) == nullptr)
+    return;
+  track_active_window(top_level_of(now));
+  send(BridgeEvent::Kind::focus, node_of_window(now));
+}
+
+void AccessibilityService::caret_moved(HWND hwnd) {
+  send(BridgeEvent::Kind::caret, node_of_window(hwnd));
+}
+
+void AccessibilityService::check_changed(HWND hwnd) {
+  send(BridgeEvent::Kind::state, node_of_window(hwnd), kChecked,
+       SendMessage(hwnd, BM_GETCHECK, 0, 0) != 0);
+}
+
+void AccessibilityService::menu_item_highlighted(HWND popup, int item) {
+  if (item >= 0)
+    send(BridgeEvent::Kind::focus, node_of(popup.value, static_cast<std::uint16_t>(item + 1)));
+}
+
+}  // namespace platform::a11y
+
+using namespace platform;
+
+void SetWindowAccessibleName(HWND hwnd, LPCSTR name) {
+  Window* w = window(hwnd);
+  if (w == nullptr)
+    return;
+  w->accessible_name = name ? name : "";
+  accessibility_events().text_changed(hwnd);
+}
