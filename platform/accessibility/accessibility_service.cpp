@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "accessibility/accessible_parts.h"
 #include "accessibility/bridge_loader.h"
 #include "accessibility/bus_status.h"
 #include "accessibility/window_roles.h"
@@ -138,6 +139,17 @@ void AccessibilityService::window_shown(HWND hwnd, bool visible) {
   send(BridgeEvent::Kind::children, kRootNode);
   send(visible ? BridgeEvent::Kind::window_opened : BridgeEvent::Kind::window_closed,
        node_of_window(hwnd));
+  if (role_of(*w) == Role::menu)
+    menu_shown(*w, visible);
+}
+
+// A menu takes no focus from the window system, yet a reader follows its highlight as the focus,
+// and then the focus back where it was.
+void AccessibilityService::menu_shown(const Window& popup, bool visible) {
+  if (visible)
+    menu_item_highlighted(popup.handle, menu_highlighted_item(popup));
+  else if (HWND focus = GetFocus())
+    send(BridgeEvent::Kind::focus, node_of_window(focus));
 }
 
 void AccessibilityService::window_destroyed(HWND hwnd) {

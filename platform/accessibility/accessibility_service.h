@@ -51,6 +51,7 @@ class AccessibilityService final : public AccessibilityEvents {
   bool bus_wants_accessibility() const;
   void send(BridgeEvent::Kind kind, NodeId node, std::uint32_t state = 0, bool on = false);
   void combo_lists_shown(HWND top, bool open);
+  void menu_shown(const Window& popup, bool visible);
   void track_active_window(HWND top);
 
   std::string application_name_;

@@ -111,4 +111,9 @@ Rect menu_item_rect(Window& popup, int item) {
   return menu->layout.item_rects[static_cast<std::size_t>(item)].offset(client.left, client.top);
 }
 
+int menu_highlighted_item(const Window& popup) {
+  auto* menu = window_data<MenuPopupData>(popup.handle);
+  return menu ? menu->highlighted : -1;
+}
+
 }  // namespace platform::a11y

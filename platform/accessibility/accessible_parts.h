@@ -23,5 +23,7 @@ std::string menu_item_text(const Window& popup, int item);
 Role menu_item_role(const Window& popup, int item);
 std::uint32_t menu_item_states(const Window& popup, int item);
 Rect menu_item_rect(Window& popup, int item);
+// The item the menu shows highlighted, or -1.
+int menu_highlighted_item(const Window& popup);
 
 }  // namespace platform::a11y

@@ -118,7 +118,8 @@ void AtkBridge::notify(const BridgeEvent& event) {
 void AtkBridge::focus(NodeId node) {
   if (node == focused_)
     return;
-  if (AtkObject* old = cache_.find(focused_))
+  AtkObject* old = focused_ == kRootNode ? nullptr : cache_.find(focused_);
+  if (old != nullptr)
     atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
   focused_ = node;
   AtkObject* object = cache_.get(node);
