@@ -12,6 +12,7 @@
 // for the rest of the run: switching accessibility on later takes effect at the next start.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ namespace platform::a11y {
 class AccessibilityService final : public AccessibilityEvents {
  public:
   // `start_bridge` makes the bridge; by default the ATK module is loaded to make it.
-  using BridgeStarter = AccessibilityBridge* (*)(AccessibleHost* host, std::string* error);
+  using BridgeStarter = std::function<AccessibilityBridge*(AccessibleHost* host, std::string* error)>;
   explicit AccessibilityService(std::string application_name, BridgeStarter start_bridge = nullptr);
   ~AccessibilityService() override;
   AccessibilityService(const AccessibilityService&) = delete;
