@@ -111,8 +111,8 @@ void AtkBridge::notify(const BridgeEvent& event) {
       destroyed(event.node);
       break;
   }
-  // What the signals queued for the bus goes out on the next turn of the pump.
-  pump_.run();
+  // What the signals queued for the bus goes out on the pump's next turn, when the program's loop
+  // is idle again: never from inside the window procedure that reported the change.
 }
 
 void AtkBridge::focus(NodeId node) {
