@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "accessibility/accessible_parts.h"
 #include "accessibility/bridge_loader.h"
@@ -40,7 +41,7 @@ bool is_drop_down_list(const Window& w) {
 
 AccessibilityService::AccessibilityService(std::string application_name, BridgeStarter start_bridge)
     : application_name_(std::move(application_name)),
-      start_bridge_(start_bridge ? start_bridge : start_module),
+      start_bridge_(start_bridge ? std::move(start_bridge) : start_module),
       tree_(application_name_) {
   set_accessibility_events(this);
 }

@@ -79,8 +79,10 @@ std::vector<NodeId> children_of(const Resolved& r) {
     case NodeKind::window:
       return children_of_window(*r.window);
     case NodeKind::combo_list: {
+      const int count = combo_item_count(*r.window);
       std::vector<NodeId> items;
-      for (int i = 0; i < combo_item_count(*r.window); ++i)
+      items.reserve(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i)
         items.push_back(item_node(*r.window, i));
       return items;
     }
