@@ -135,6 +135,13 @@ bool post_click(const Window& w) {
          PostMessage(w.handle, WM_LBUTTONUP, 0, middle);
 }
 
+// The node of the window that `related` finds for a node's window; the root for none.
+NodeId related_window(NodeId node, HWND (*related)(const Window&)) {
+  const Resolved r = resolve(node);
+  const HWND other = r.kind == NodeKind::window ? related(*r.window) : HWND();
+  return other ? node_of_window(other) : kRootNode;
+}
+
 }  // namespace
 
 NodeId node_of_window(HWND hwnd) {
@@ -266,19 +273,11 @@ Extents AccessibleTree::extents(NodeId node) {
 }
 
 NodeId AccessibleTree::labelled_by(NodeId node) {
-  const Resolved r = resolve(node);
-  if (r.kind != NodeKind::window)
-    return kRootNode;
-  const HWND label = label_of(*r.window);
-  return label ? node_of_window(label) : kRootNode;
+  return related_window(node, label_of);
 }
 
 NodeId AccessibleTree::label_for(NodeId node) {
-  const Resolved r = resolve(node);
-  if (r.kind != NodeKind::window)
-    return kRootNode;
-  const HWND control = labelled_control(*r.window);
-  return control ? node_of_window(control) : kRootNode;
+  return related_window(node, labelled_control);
 }
 
 TextView AccessibleTree::text(NodeId node) {

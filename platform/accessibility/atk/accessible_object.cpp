@@ -41,22 +41,21 @@ constexpr State kAllStates[] = {kEnabled,  kFocusable,  kFocused,    kCheckable,
                                 kExpanded, kSelectable, kSelected,   kVisible,   kShowing,
                                 kActive,   kModal,      kDefault,    kPressed};
 
-gpointer parent_class = nullptr;
+// ATK hands out the object's own name and description fields; each read refreshes them.
+const gchar* keep_in(gchar*& field, TextView text) {
+  g_free(field);
+  field = g_strdup(to_string(text).c_str());
+  return field;
+}
 
 const gchar* get_name(AtkObject* object) {
   RiverAccessible* a = river_accessible(object);
-  std::string name = to_string(host_of(a).name(a->node));
-  g_free(object->name);
-  object->name = g_strdup(name.c_str());
-  return object->name;
+  return keep_in(object->name, host_of(a).name(a->node));
 }
 
 const gchar* get_description(AtkObject* object) {
   RiverAccessible* a = river_accessible(object);
-  std::string description = to_string(host_of(a).description(a->node));
-  g_free(object->description);
-  object->description = g_strdup(description.c_str());
-  return object->description;
+  return keep_in(object->description, host_of(a).description(a->node));
 }
 
 AtkObject* get_parent(AtkObject* object) {
@@ -129,7 +128,6 @@ AtkAttributeSet* get_attributes(AtkObject* object) {
 }
 
 void class_init(gpointer klass, gpointer) {
-  parent_class = g_type_class_peek_parent(klass);
   auto* atk = ATK_OBJECT_CLASS(klass);
   atk->get_name = get_name;
   atk->get_description = get_description;

@@ -65,8 +65,7 @@ gunichar get_character_at_offset(AtkText* object, gint offset) {
 gint get_caret_offset(AtkText* object) {
   NodeText t = text_of(object);
   const std::size_t caret = host_of(t.accessible).caret(t.accessible->node);
-  return static_cast<gint>(
-      character_offset(to_string(host_of(t.accessible).text(t.accessible->node)), caret));
+  return static_cast<gint>(character_offset(t.text, caret));
 }
 
 gboolean set_selection_range(AtkText* object, gint start, gint end) {
