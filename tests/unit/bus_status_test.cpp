@@ -120,7 +120,7 @@ class FakeBus {
   static void write_all(int fd, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+      const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (n <= 0)
         return;
       sent += static_cast<std::size_t>(n);
