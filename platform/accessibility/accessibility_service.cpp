@@ -202,13 +202,3 @@ void AccessibilityService::menu_item_highlighted(HWND popup, int item) {
 }
 
 }  // namespace platform::a11y
-
-using namespace platform;
-
-void SetWindowAccessibleName(HWND hwnd, LPCSTR name) {
-  Window* w = window(hwnd);
-  if (w == nullptr)
-    return;
-  w->accessible_name = name ? name : "";
-  accessibility_events().text_changed(hwnd);
-}
