@@ -37,6 +37,19 @@ bool is_drop_down_list(const Window& w) {
          strcasecmp(w.window_class->name.c_str(), controls::kDropDownListClass) == 0;
 }
 
+// The combo box of `top` whose list is open now, if any.
+HWND dropped_combo_in(HWND top) {
+  Window* t = window(top);
+  if (t == nullptr)
+    return HWND();
+  for (HWND c : t->children) {
+    Window* w = window(c);
+    if (w && role_of(*w) == Role::combo_box && SendMessage(c, CB_GETDROPPEDSTATE, 0, 0))
+      return c;
+  }
+  return HWND();
+}
+
 }  // namespace
 
 AccessibilityService::AccessibilityService(std::string application_name, BridgeStarter start_bridge)
@@ -109,20 +122,26 @@ void AccessibilityService::send(BridgeEvent::Kind kind, NodeId node, std::uint32
   bridge_->notify(BridgeEvent{kind, node, state, on});
 }
 
-void AccessibilityService::combo_lists_shown(HWND top, bool open) {
-  Window* t = window(top);
-  if (t == nullptr)
+// While a list is open, the reader follows its selected item as the focus; the keyboard focus
+// itself stays in the box's field, where it is given back when the list closes.
+void AccessibilityService::combo_list_shown(HWND top, bool open) {
+  const HWND combo = open ? dropped_combo_in(top) : std::exchange(open_combo_, HWND());
+  if (!window(combo))
     return;
-  // The combo box whose list this is reports itself open (or closed) by now.
-  for (HWND c : t->children) {
-    Window* w = window(c);
-    if (w == nullptr || role_of(*w) != Role::combo_box)
-      continue;
-    if ((SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) != 0) == open) {
-      send(BridgeEvent::Kind::state, node_of_window(c), kExpanded, open);
-      send(BridgeEvent::Kind::children, node_of(c.value, kListPart));
-    }
-  }
+  if (open)
+    open_combo_ = combo;
+  send(BridgeEvent::Kind::state, node_of_window(combo), kExpanded, open);
+  send(BridgeEvent::Kind::children, node_of(combo.value, kListPart));
+  if (open)
+    tell_selected_item(combo);
+  else if (HWND focus = GetFocus())
+    send(BridgeEvent::Kind::focus, node_of_window(focus));
+}
+
+void AccessibilityService::tell_selected_item(HWND combo) {
+  const LRESULT item = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  if (item >= 0)
+    send(BridgeEvent::Kind::focus, node_of(combo.value, static_cast<std::uint16_t>(item + 1)));
 }
 
 void AccessibilityService::window_shown(HWND hwnd, bool visible) {
@@ -134,7 +153,7 @@ void AccessibilityService::window_shown(HWND hwnd, bool visible) {
     return;
   }
   if (is_drop_down_list(*w)) {
-    combo_lists_shown(w->owner, visible);
+    combo_list_shown(w->owner, visible);
     return;
   }
   send(BridgeEvent::Kind::children, kRootNode);
@@ -156,6 +175,8 @@ void AccessibilityService::menu_shown(const Window& popup, bool visible) {
 void AccessibilityService::window_destroyed(HWND hwnd) {
   if (active_ == hwnd)
     active_ = HWND();
+  if (open_combo_ == hwnd)
+    open_combo_ = HWND();
   send(BridgeEvent::Kind::destroyed, node_of_window(hwnd));
 }
 
@@ -169,6 +190,9 @@ void AccessibilityService::text_changed(HWND hwnd) {
     return;
   const bool field = role_of(*w) == Role::text;
   send(field ? BridgeEvent::Kind::text : BridgeEvent::Kind::name, node_of_window(hwnd));
+  // Stepping through an open list puts each item's text in the field.
+  if (field && w->parent == open_combo_ && open_combo_)
+    tell_selected_item(open_combo_);
 }
 
 void AccessibilityService::track_active_window(HWND top) {

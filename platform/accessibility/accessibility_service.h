@@ -25,7 +25,8 @@ namespace platform::a11y {
 class AccessibilityService final : public AccessibilityEvents {
  public:
   // `start_bridge` makes the bridge; by default the ATK module is loaded to make it.
-  using BridgeStarter = std::function<AccessibilityBridge*(AccessibleHost* host, std::string* error)>;
+  using BridgeStarter =
+      std::function<AccessibilityBridge*(AccessibleHost* host, std::string* error)>;
   explicit AccessibilityService(std::string application_name, BridgeStarter start_bridge = nullptr);
   ~AccessibilityService() override;
   AccessibilityService(const AccessibilityService&) = delete;
@@ -51,7 +52,8 @@ class AccessibilityService final : public AccessibilityEvents {
   bool first_present_done() const;
   bool bus_wants_accessibility() const;
   void send(BridgeEvent::Kind kind, NodeId node, std::uint32_t state = 0, bool on = false);
-  void combo_lists_shown(HWND top, bool open);
+  void combo_list_shown(HWND top, bool open);
+  void tell_selected_item(HWND combo);
   void menu_shown(const Window& popup, bool visible);
   void track_active_window(HWND top);
 
@@ -61,6 +63,7 @@ class AccessibilityService final : public AccessibilityEvents {
   AccessibilityBridge* bridge_ = nullptr;  // owned: given back with stop()
   Phase phase_ = Phase::before_first_present;
   HWND active_;
+  HWND open_combo_;  // the combo box whose list is open
 };
 
 }  // namespace platform::a11y

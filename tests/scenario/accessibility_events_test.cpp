@@ -62,13 +62,27 @@ TEST_F(AccessibilityTest, TheSetupDialogTellsItsOpeningFocusAndChecks) {
   EXPECT_TRUE(told_focus(node(command_edit())));
 }
 
-TEST_F(AccessibilityTest, TheListTellsItsOpeningAndClosing) {
-  write_ini("[MRUCommands]\nCmd0=game.exe\n");
+TEST_F(AccessibilityTest, TheListTellsItsOpeningItsItemsAndItsClosing) {
+  write_ini("[MRUCommands]\nCmd0=game.exe\nCmd1=other one\n");
   start_shell();
   listen();
   session().key(VK_DOWN, static_cast<unsigned>(platform::Modifier::alt));
+  session().key(VK_DOWN);
+  session().key(VK_DOWN);
+  const NodeId first = node_of(command_box().value, 1);
+  const NodeId second = node_of(command_box().value, 2);
+  EXPECT_TRUE(told_focus(first));
+  EXPECT_TRUE(told_focus(second));
+  EXPECT_EQ(name(second), "other one");
+  bridge_.events.clear();
   session().key(VK_ESCAPE);
-  EXPECT_THAT(told(Kind::state, node(command_box()), kExpanded), ElementsAre(true, false));
+  EXPECT_THAT(told(Kind::state, node(command_box()), kExpanded), ElementsAre(false));
+  EXPECT_TRUE(told_focus(node(command_edit())));
+  // Closed, the arrows step through the items in the field alone: no item is the focus.
+  bridge_.events.clear();
+  session().key(VK_DOWN);
+  EXPECT_FALSE(told_focus(first));
+  EXPECT_FALSE(told_focus(second));
 }
 
 TEST_F(AccessibilityTest, TheMenuTellsItsHighlightAsTheFocusAndGivesItBack) {
