@@ -1,5 +1,6 @@
 # With the accessibility bus on, a screen reader (here python3-pyatspi) finds the shell as an
-# application, reads its window, command box and picture buttons, hears typing as text changes,
+# application, reads its window, command box with its recent list and picture buttons, hears the
+# list open and close and typing as text changes,
 # reads the setup dialog's controls with their labels and states, hears the focus move, and reads
 # a failed launch's message box.
 source "$(dirname "$0")/atspi_lib.sh"
@@ -8,6 +9,7 @@ start_session_bus
 start_accessibility_bus true
 # No nebbo on this PATH: every launch fails.
 PATH=/usr/bin:/bin
+printf '[MRUCommands]\nCmd0=game.exe\nCmd1=second one\n' >"$SETTINGS_FILE"
 start_shell main
 
 expect_in_tree "^\[application\] 'riveroduzu'" \
@@ -15,11 +17,23 @@ expect_in_tree "^\[application\] 'riveroduzu'" \
   "^    \[combo box\] " \
   "^      \[text\] '' states=.*(editable.*focused|focused.*editable).* text=''" \
   "^    \[push button\] 'Browse'" \
-  "^    \[push button\] 'Launch'"
+  "^    \[push button\] 'Launch'" \
+  "^        \[list item\] 'game.exe'" \
+  "^        \[list item\] 'second one'"
 loaded_libraries "$PID_main" | grep -q libriveroduzu-atk.so || fail "the ATK module is not loaded"
 
 start_listener
 focus "$WIN_main"
+# The recent list opens and closes as the reader is told, its items read as they are reached.
+xdotool key alt+Down
+expect_event "^object:state-changed:expanded \[combo box\] '' 1 "
+expect_in_tree "^    \[combo box\] '' states=.*expanded"
+xdotool key Down
+expect_event "^object:state-changed:focused \[list item\] 'game.exe' 1 "
+xdotool key Escape
+expect_event "^object:state-changed:expanded \[combo box\] '' 0 "
+xdotool key End shift+Home BackSpace
+expect_event "^object:text-changed:delete(:system)? \[text\] '' 0 'game.exe'$"
 type_text "go"
 expect_event "^object:text-changed:insert(:system)? \[text\] '' 0 'g'$"
 expect_event "^object:text-changed:insert(:system)? \[text\] '' 1 'o'$"
