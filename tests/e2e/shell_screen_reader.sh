@@ -32,9 +32,10 @@ xdotool key Down
 expect_event "^object:state-changed:focused \[list item\] 'game.exe' 1 "
 xdotool key Escape
 expect_event "^object:state-changed:expanded \[combo box\] '' 0 "
-xdotool key End shift+Home BackSpace
-expect_event "^object:text-changed:delete(:system)? \[text\] '' 0 'game.exe'$"
+# Typing over the selected text: the selection goes, the letters come.
+xdotool key End shift+Home
 type_text "go"
+expect_event "^object:text-changed:delete(:system)? \[text\] '' 0 'game.exe'$"
 expect_event "^object:text-changed:insert(:system)? \[text\] '' 0 'g'$"
 expect_event "^object:text-changed:insert(:system)? \[text\] '' 1 'o'$"
 expect_event "^object:text-caret-moved \[text\] '' 2 "

@@ -32,7 +32,8 @@ std::string to_string(TextView text);
 // Remembers what was last told about a node, so changes are reported as differences.
 struct NodeMemory {
   std::string text;
-  int caret = -1;  // in characters
+  int caret = -1;       // in characters
+  TextRange selection;  // in bytes, as last seen
   std::vector<NodeId> children;
   std::string name;
 };

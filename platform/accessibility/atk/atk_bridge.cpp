@@ -5,35 +5,12 @@
 #include <algorithm>
 
 #include "accessibility/atk/atk_util_hooks.h"
+#include "accessibility/atk/text_change.h"
 #include "accessibility/atk/text_offsets.h"
 
 namespace platform::a11y {
 
 namespace {
-
-// The first and last differing characters of two texts: what was removed and what was inserted.
-struct TextChange {
-  glong position = 0;
-  std::string removed;
-  std::string inserted;
-};
-
-TextChange difference(const std::string& before, const std::string& after) {
-  std::size_t prefix = 0;
-  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-    ++prefix;
-  while (prefix > 0 && (static_cast<unsigned char>(before[prefix]) & 0xC0) == 0x80)
-    --prefix;
-  std::size_t suffix = 0;
-  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-    ++suffix;
-  while (suffix > 0 && before.size() - suffix < before.size() &&
-         (static_cast<unsigned char>(before[before.size() - suffix]) & 0xC0) == 0x80)
-    --suffix;
-  return {character_offset(before, prefix), before.substr(prefix, before.size() - suffix - prefix),
-          after.substr(prefix, after.size() - suffix - prefix)};
-}
 
 void emit_text_signal(AtkObject* object, const char* signal, glong position,
                       const std::string& text) {
@@ -149,7 +126,7 @@ void AtkBridge::text(NodeId node) {
   NodeMemory& memory = cache_.memory(node);
   const std::string now = to_string(host_.text(node));
   if (now != memory.text) {
-    const TextChange change = difference(memory.text, now);
+    const TextChange change = text_change(memory.text, now, memory.selection);
     memory.text = now;
     if (!change.removed.empty())
       emit_text_signal(object, "text-remove::system", change.position, change.removed);
@@ -164,6 +141,7 @@ void AtkBridge::caret(NodeId node) {
   if (object == nullptr || !ATK_IS_TEXT(object))
     return;
   NodeMemory& memory = cache_.memory(node);
+  memory.selection = host_.selection(node);
   const std::size_t caret_byte = host_.caret(node);
   const int caret = static_cast<int>(character_offset(to_string(host_.text(node)), caret_byte));
   if (caret == memory.caret)
