@@ -173,10 +173,9 @@ void AtkBridge::children(NodeId node) {
   const std::vector<NodeId> before = memory.children;
   memory.children = now;
   for (std::size_t i = before.size(); i-- > 0;) {
-    if (std::find(now.begin(), now.end(), before[i]) == now.end()) {
-      AtkObject* gone = cache_.find(before[i]);
+    AtkObject* gone = cache_.find(before[i]);
+    if (gone != nullptr && std::find(now.begin(), now.end(), before[i]) == now.end())
       g_signal_emit_by_name(parent, "children-changed::remove", static_cast<gint>(i), gone);
-    }
   }
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (std::find(before.begin(), before.end(), now[i]) == before.end()) {
