@@ -73,13 +73,20 @@ bool AccessibilityService::first_present_done() const {
   return false;
 }
 
-bool AccessibilityService::bus_wants_accessibility() const {
+void AccessibilityService::ask_the_bus() {
   // Without a session bus nobody listens, and none is started for the question.
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address == nullptr || *address == '\0')
-    return false;
-  auto status = query_accessibility_status(address, kStatusTimeoutMs);
-  return status && status->wanted();
+  if (address != nullptr && *address != '\0')
+    status_ = AccessibilityStatusWatch::start(address, kStatusTimeoutMs);
+  if (status_ == nullptr) {
+    phase_ = Phase::off;
+    return;
+  }
+  // The connection stays open to hear the switch change; its descriptor wakes the loop.
+  System::current().display().watch_fd(status_->fd());
+  phase_ = Phase::watching;
+  if (status_->status().wanted())
+    start_now();
 }
 
 void AccessibilityService::start_now() {
@@ -99,14 +106,16 @@ void AccessibilityService::start_now() {
 }
 
 void AccessibilityService::loop_idle() {
+  if (status_)
+    status_->read_changes();  // heard, so that its descriptor does not stay readable
   switch (phase_) {
     case Phase::before_first_present:
-      if (!first_present_done())
-        return;
-      if (bus_wants_accessibility())
+      if (first_present_done())
+        ask_the_bus();
+      return;
+    case Phase::watching:
+      if (status_->status().wanted())
         start_now();
-      else
-        phase_ = Phase::off;
       return;
     case Phase::running:
       bridge_->dispatch();

@@ -4,12 +4,13 @@
 // mean to), it installs itself as the window system's accessibility observer and uninstalls
 // itself, leaving the accessibility bus, when it ends, before its System does.
 //
-// It does nothing until the message
-// loop first goes idle with a window shown, that is after the first present; then it asks the
-// session bus once whether the accessibility bus is enabled. If it is, it loads the ATK module,
-// gives it the accessible tree, watches the module's descriptor through the display and passes
-// on every change the hooks report. If it is not (or there is no session bus), it stays idle
-// for the rest of the run: switching accessibility on later takes effect at the next start.
+// It does nothing until the message loop first goes idle with a window shown, that is after the
+// first present; then it asks the session bus whether the accessibility bus is enabled and keeps
+// that small connection open to hear the answer change. Once it is enabled (at once or later
+// while the program runs), the service loads the ATK module, gives it the accessible tree,
+// watches the module's descriptor through the display and passes on every change the hooks
+// report. Without a session bus it stays idle for the run. Switching accessibility off again
+// leaves the module loaded until the program ends.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "accessibility/accessible_tree.h"
 #include "accessibility/bridge_abi.h"
+#include "accessibility/bus_status.h"
 #include "user/accessibility_events.h"
 
 namespace platform::a11y {
@@ -47,10 +49,10 @@ class AccessibilityService final : public AccessibilityEvents {
   void loop_idle() override;
 
  private:
-  enum class Phase { before_first_present, running, off };
+  enum class Phase { before_first_present, watching, running, off };
 
   bool first_present_done() const;
-  bool bus_wants_accessibility() const;
+  void ask_the_bus();
   void send(BridgeEvent::Kind kind, NodeId node, std::uint32_t state = 0, bool on = false);
   void combo_list_shown(HWND top, bool open);
   void tell_selected_item(HWND combo);
@@ -62,6 +64,7 @@ class AccessibilityService final : public AccessibilityEvents {
   AccessibleTree tree_;
   AccessibilityBridge* bridge_ = nullptr;  // owned: given back with stop()
   Phase phase_ = Phase::before_first_present;
+  std::unique_ptr<AccessibilityStatusWatch> status_;  // while the bus is listened to
   HWND active_;
   HWND open_combo_;  // the combo box whose list is open
 };

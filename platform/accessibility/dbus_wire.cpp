@@ -133,8 +133,16 @@ bool read_field(Reader& r, Message& message) {
       return value.has_value();
     }
     case 's':
-    case 'o':
-      return r.string().has_value();
+    case 'o': {
+      auto value = r.string();
+      if (value && *code == kPath)
+        message.path = *value;
+      else if (value && *code == kInterface)
+        message.interface = *value;
+      else if (value && *code == kMember)
+        message.member = *value;
+      return value.has_value();
+    }
     case 'g': {
       auto value = r.signature();
       if (value && *code == kSignature)
@@ -196,6 +204,8 @@ std::optional<Message> decode(std::string_view whole) {
   if (type < 1 || type > 4)
     return std::nullopt;
   message.type = static_cast<Message::Type>(type);
+  message.little_endian = whole[0] == 'l';
+  message.serial = *read_u32_at(whole, 8);
   const std::size_t fields_end = kFixedHeader + *read_u32_at(whole, 12);
   Reader r(whole.substr(0, fields_end), whole[0] == 'l');
   r.seek(kFixedHeader);
@@ -220,6 +230,33 @@ std::optional<bool> variant_boolean(const Message& reply) {
   if (!value)
     return std::nullopt;
   return *value != 0;
+}
+
+std::optional<std::vector<BooleanProperty>> changed_booleans(const Message& signal) {
+  if (signal.type != Message::Type::signal || signal.signature != "sa{sv}as")
+    return std::nullopt;
+  Reader r(signal.body, signal.little_endian);
+  auto interface = r.string();
+  auto length = r.u32();
+  if (!interface || !length || !r.skip_to(8))
+    return std::nullopt;
+  const std::size_t end = r.offset() + *length;
+  std::vector<BooleanProperty> changed;
+  while (r.offset() < end) {
+    if (!r.skip_to(8))
+      return std::nullopt;
+    auto name = r.string();
+    auto type = r.signature();
+    if (!name || !type)
+      return std::nullopt;
+    if (*type != "b")
+      break;  // values of other types are not read, nor anything after them
+    auto value = r.u32();
+    if (!value)
+      return std::nullopt;
+    changed.push_back({*name, *value != 0});
+  }
+  return changed;
 }
 
 }  // namespace platform::a11y::dbus

@@ -1,6 +1,6 @@
 # Without a screen reader the shell loads none of the screen-reader libraries: not without a
 # session bus, not when the accessibility bus is off, and not when no accessibility bus runs, which
-# it does not start either. GLib, ATK, atk-bridge and the shell's ATK module stay out of the
+# it does not start either. Turned on while it runs, the shell loads them then. GLib, ATK, atk-bridge and the shell's ATK module stay out of the
 # process's maps; so does libdbus, except where the SDL display brings it in for itself.
 source "$(dirname "$0")/atspi_lib.sh"
 atspi_begin "$1"
@@ -43,18 +43,15 @@ expect_no_screen_reader_code no_accessibility_bus
 bus_has_name org.a11y.Bus && fail "the shell started the accessibility bus"
 close_shell no_accessibility_bus
 
-# The accessibility bus runs, switched off.
+# The accessibility bus runs, switched off; switched on while the shell runs, the shell hears it
+# and loads the module.
 start_accessibility_bus false
 start_shell switched_off
 settled switched_off
 expect_no_screen_reader_code switched_off
-close_shell switched_off
-
-# Switched on, the same start loads the module: the check above would have seen it.
 "$ATSPI_PROBE" enable true
-start_shell switched_on
 expect_in_tree "^  \[frame\] 'Nebbo Shell'"
-loaded_libraries "$PID_switched_on" | grep -q libriveroduzu-atk.so ||
-  fail "the ATK module is not loaded with the accessibility bus on"
-close_shell switched_on
+loaded_libraries "$PID_switched_off" | grep -q libriveroduzu-atk.so ||
+  fail "the ATK module is not loaded after the switch was turned on"
+close_shell switched_off
 echo PASS
