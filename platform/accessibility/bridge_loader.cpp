@@ -22,11 +22,20 @@ std::string program_folder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
+#ifndef RIVERODUZU_MODULE_DIR
+#define RIVERODUZU_MODULE_DIR "lib/riveroduzu"
+#endif
+
+// Beside the program (the build tree), then where the install puts it: a folder relative to the
+// program's prefix, or an absolute one.
 std::vector<std::string> module_candidates() {
   const std::string folder = program_folder();
   if (folder.empty())
     return {};
-  return {folder + kBridgeModuleName, folder + "../lib/riveroduzu/" + kBridgeModuleName};
+  const std::string installed = RIVERODUZU_MODULE_DIR;
+  const std::string installed_folder =
+      installed.front() == '/' ? installed + "/" : folder + "../" + installed + "/";
+  return {folder + kBridgeModuleName, installed_folder + kBridgeModuleName};
 }
 
 }  // namespace

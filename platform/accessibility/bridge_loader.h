@@ -1,5 +1,5 @@
-// Finds and loads the ATK module, which is built beside the program (and installed in
-// ../lib/riveroduzu/ of the program's folder), only when a screen reader wants it.
+// Finds and loads the ATK module, which is built beside the program and installed in
+// LIBDIR/riveroduzu of the program's prefix, only when a screen reader wants it.
 #pragma once
 
 #include <string>

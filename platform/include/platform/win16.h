@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/accessibility.h"
+#include "platform/autocomplete.h"
 #include "platform/commdlg.h"
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
