@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "accessibility/bus_status.h"
 #include "accessibility/window_roles.h"
 #include "controls/list_box.h"
+#include "kernel/diagnostics.h"
 #include "platform/win16.h"
 #include "user/system.h"
 #include "user/window_manager.h"
@@ -94,8 +94,7 @@ void AccessibilityService::start_now() {
   std::string error;
   bridge_ = start_bridge_(&tree_, &error);
   if (bridge_ == nullptr) {
-    std::fprintf(stderr, "%s: no screen-reader support: %s\n", application_name_.c_str(),
-                 error.c_str());
+    say("no screen-reader support: " + error);
     return;
   }
   phase_ = Phase::running;
