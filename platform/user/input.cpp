@@ -1,6 +1,7 @@
 // Turning the display's input into keyboard and mouse messages, and the window frame's own
 // handling of the mouse: caption drags, the system-menu box, activation and modality.
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
@@ -395,6 +396,8 @@ HWND SetFocus(HWND hwnd) {
     }
   }
   SendMessage(hwnd, WM_SETFOCUS, previous.value, 0);
+  if (wm.focus == hwnd)
+    accessibility_events().focus_changed(hwnd);
   return previous;
 }
 

@@ -2,6 +2,7 @@
 // (extensions.h): the one header a program includes.
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/autocomplete.h"
 #include "platform/commdlg.h"
 #include "platform/ctl3d.h"
