@@ -18,17 +18,16 @@ wayland_begin() {
   start_weston
 }
 
-# start_weston [BACKEND]: weston on a socket of its own (other tests run compositors at the same
-# time); WAYLAND_DISPLAY names it, WESTON_PID is its process.
+# start_weston [SCALE]: weston on a socket of its own (other tests run compositors at the same
+# time), its output at SCALE (default 1); WAYLAND_DISPLAY names it, WESTON_PID is its process.
 start_weston() {
-  local backend=${1:-x11-backend.so} socket="riveroduzu-e2e-$$-$RANDOM"
-  weston --backend="$backend" --use-pixman --socket="$socket" --debug --width=639 --height=479 \
-    --idle-time=0 >"$E2E_WORK/weston.out" 2>&1 &
+  local scale=${1:-1} socket="riveroduzu-e2e-$$-$RANDOM"
+  weston --backend=x11-backend.so --use-pixman --socket="$socket" --debug --scale="$scale" \
+    --width=$((639 / scale)) --height=$((479 / scale)) --idle-time=0 >"$E2E_WORK/weston.out" 2>&1 &
   WESTON_PID=$!
   track "$WESTON_PID"
   wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -n 3 "$E2E_WORK/weston.out")"
   export WAYLAND_DISPLAY=$socket
-  [[ "$backend" == x11-backend.so ]] || return 0
   wait_until 10 weston_window || fail "weston's window did not appear"
   WESTON_WINDOW=$(weston_window)
   xdotool windowfocus --sync "$WESTON_WINDOW"
@@ -36,7 +35,13 @@ start_weston() {
   xdotool mousemove 320 240
   # The desktop shell's panel is drawn once its client runs.
   wait_until 10 grep -q "launching '.*weston-desktop-shell'" "$E2E_WORK/weston.out"
-  note "weston on $WAYLAND_DISPLAY"
+  note "weston on $WAYLAND_DISPLAY at scale $scale"
+}
+
+# stop_weston: ends the compositor started last.
+stop_weston() {
+  kill -TERM "$WESTON_PID"
+  wait_exit "$WESTON_PID" 10
 }
 weston_window() { xwininfo -root -tree | awk '/"Weston Compositor/ {print $1; found=1; exit} END {exit !found}'; }
 
@@ -53,7 +58,8 @@ start_wayland_shell() {
 }
 
 # caption_at [FILE]: "X Y W" of the active caption's blue on the screen (a new screenshot when
-# no FILE is given): its top left corner and its width; false when none shows. The window's outer
+# no FILE is given): its top left corner and its width, in the screen's pixels; false when none
+# shows. The window's outer
 # corner is one pixel up and left of the system-menu box, which stands left of the blue. (The
 # Launch button's picture has a little of the same blue, below and inside the caption's width.)
 caption_at() {
