@@ -36,16 +36,19 @@ const wl_pointer_listener Pointer::kListener = {
     .axis_discrete = on_axis_discrete,
 };
 
-Pointer::Pointer(wl_pointer* pointer, InputState& input) : pointer_(pointer), input_(input) {
+Pointer::Pointer(wl_pointer* pointer, InputState& input, Cursor& cursor)
+    : pointer_(pointer), input_(input), cursor_(cursor) {
   wl_pointer_add_listener(pointer_.get(), &kListener, this);
 }
 
 void Pointer::on_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
                        wl_fixed_t x, wl_fixed_t y) {
   auto& self = *static_cast<Pointer*>(data);
-  self.enter_serial_ = serial;
   self.input_.last_serial = serial;
   self.window_ = surface != nullptr ? self.input_.role_of(surface) : std::nullopt;
+  if (self.window_) {
+    self.cursor_.show(self.pointer_.get(), serial);
+  }
   self.move_to(x, y);
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "display/wayland/cursor.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/proxy.h"
 
@@ -11,15 +12,12 @@ namespace platform::wayland {
 
 class Pointer {
  public:
-  Pointer(wl_pointer* pointer, InputState& input);
+  Pointer(wl_pointer* pointer, InputState& input, Cursor& cursor);
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
 
   // The window the pointer is in (or, while a button is held, where it went down).
   std::optional<WindowRole> window() const { return window_; }
-  // The latest pointer enter's serial, for setting the cursor image.
-  std::uint32_t enter_serial() const { return enter_serial_; }
-  wl_pointer* get() const { return pointer_.get(); }
 
  private:
   static const wl_pointer_listener kListener;
@@ -41,8 +39,8 @@ class Pointer {
 
   PointerPtr pointer_;
   InputState& input_;
+  Cursor& cursor_;
   std::optional<WindowRole> window_;
-  std::uint32_t enter_serial_ = 0;
   int x_ = 0;
   int y_ = 0;
   bool discrete_seen_ = false;  // the current frame's wheel came in steps

@@ -1,8 +1,11 @@
-// The seat: its pointer and keyboard, made and dropped as the compositor says they come and go.
+// The seat: its pointer (with the arrow it shows over our windows) and keyboard, made and dropped
+// as the compositor says they come and go.
 #pragma once
 
 #include <memory>
 
+#include "display/wayland/cursor.h"
+#include "display/wayland/globals.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/keyboard.h"
 #include "display/wayland/pointer.h"
@@ -11,7 +14,7 @@ namespace platform::wayland {
 
 class Seat {
  public:
-  Seat(wl_seat* seat, InputState& input, const char* program_name);
+  Seat(Globals& globals, InputState& input, const char* program_name);
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
 
@@ -27,6 +30,7 @@ class Seat {
   InputState& input_;
   const char* program_name_;
   bool capabilities_known_ = false;
+  Cursor cursor_;
   std::unique_ptr<Pointer> pointer_;
   std::unique_ptr<Keyboard> keyboard_;
 };

@@ -150,19 +150,19 @@ bool WaylandDisplay::start(std::string* error) {
     return false;
   }
   if (globals_.seat) {
-    seat_ = std::make_unique<Seat>(globals_.seat.get(), input_, program_name_.c_str());
+    seat_ = std::make_unique<Seat>(globals_, input_, program_name_.c_str());
   }
   if (!sync(error)) {  // the outputs' and the seat's first events
-    return false;
-  }
-  if (!seat_ || (seat_->capabilities_known() && !seat_->has_devices())) {
-    *error = "the Wayland compositor \"" + socket_name_ +
-             "\" offers no seat (no keyboard or pointer); the shell needs one to be used";
     return false;
   }
   const int output_scale = globals_.output_scale();
   const int scale = scale_from_environment(program_name_.c_str()).value_or(output_scale);
   input_.scale = Scale{scale, scale % output_scale == 0 ? output_scale : 1};
+  if (!seat_ || (seat_->capabilities_known() && !seat_->has_devices())) {
+    *error = "the Wayland compositor \"" + socket_name_ +
+             "\" offers no seat (no keyboard or pointer); the shell needs one to be used";
+    return false;
+  }
   compute_metrics();
   if (globals_.data_device_manager) {
     clipboard_ =
