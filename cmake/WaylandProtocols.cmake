@@ -17,5 +17,6 @@ function(wayland_protocol target xml)
     DEPENDS ${xml}
     VERBATIM)
   target_sources(${target} PRIVATE ${header} ${code})
-  target_include_directories(${target} PRIVATE ${dir})
+  # generated code: not ours to lint
+  target_include_directories(${target} SYSTEM PRIVATE ${dir})
 endfunction()

@@ -1,6 +1,7 @@
 #include "display/scale.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,21 +35,21 @@ Rect scale_into(const Surface& source, const Rect& dirty, int scale, Pixel* dest
   if (part.empty()) {
     return {};
   }
-  const int width = part.width();
-  for (int y = part.top; y < part.bottom; ++y) {
-    const Pixel* from = source.data() + static_cast<std::size_t>(y) * source.width() + part.left;
-    Pixel* first_row =
-        destination + static_cast<std::size_t>(y) * scale * stride + part.left * scale;
+  const std::ptrdiff_t width = part.width();
+  const std::ptrdiff_t row = stride;
+  for (std::ptrdiff_t y = part.top; y < part.bottom; ++y) {
+    const Pixel* from = source.data() + y * source.width() + part.left;
+    Pixel* first_row = destination + y * scale * row + std::ptrdiff_t{part.left} * scale;
     if (scale == 1) {
       std::copy(from, from + width, first_row);
       continue;
     }
     Pixel* out = first_row;
-    for (int x = 0; x < width; ++x) {
+    for (std::ptrdiff_t x = 0; x < width; ++x) {
       out = std::fill_n(out, scale, from[x]);
     }
     for (int repeat = 1; repeat < scale; ++repeat) {
-      std::copy(first_row, first_row + width * scale, first_row + repeat * stride);
+      std::copy(first_row, first_row + width * scale, first_row + repeat * row);
     }
   }
   return scale_rect(part, scale);
