@@ -31,7 +31,8 @@ expect_setting Dimensions StartupSizeX 400
 expect_setting Dimensions StartupSizeY 300
 expect_setting MouseType ThreeButtonMouse 1
 # The main window has the keyboard again.
-wait_until 10 test "$(caption_at)" == "$x $y $w" || fail "the main window did not get the keyboard back"
+main_active() { [[ "$(caption_at)" == "$x $y $w" ]]; }
+wait_until 10 main_active || fail "the main window did not get the keyboard back"
 xdotool key alt+F4
 expect_exit main
 echo PASS
