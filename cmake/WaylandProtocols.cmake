@@ -17,6 +17,6 @@ function(wayland_protocol target xml)
     DEPENDS ${xml}
     VERBATIM)
   target_sources(${target} PRIVATE ${header} ${code})
-  # generated code: not ours to lint
-  target_include_directories(${target} SYSTEM PRIVATE ${dir})
+  # generated code, not ours to lint; public for the tests of the back end
+  target_include_directories(${target} SYSTEM PUBLIC ${dir})
 endfunction()

@@ -31,9 +31,12 @@ expect_scaled ignored 1
 [[ "$(cat "$E2E_WORK/ignored.err")" == 'riveroduzu: RIVERODUZU_SCALE="1.5" is not a whole number from 1 to 8; ignored' ]] ||
   fail "for RIVERODUZU_SCALE=1.5 the shell said: $(cat "$E2E_WORK/ignored.err")"
 
-# An output at scale 2: the shell follows it by itself.
+# An output at scale 2: the shell follows it by itself, and RIVERODUZU_SCALE=1 still means one
+# screen pixel for each logical one.
 stop_weston
 start_weston 2
 start_wayland_shell output
 expect_scaled output 2
+start_wayland_shell single RIVERODUZU_SCALE=1
+expect_scaled single 1
 echo PASS

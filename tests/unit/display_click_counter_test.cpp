@@ -32,9 +32,9 @@ TEST(ClickCounter, EverySecondQuickClickIsADoubleClick) {
 
 TEST(ClickCounter, ASecondClickTooLateFarOrElsewhereStartsAgain) {
   expect_series({{1, 1, 10, 10, 1000, 1},
-                 {1, 1, 10, 10, 1501, 1},    // too late
-                 {1, 1, 13, 10, 1600, 1},    // three pixels away
-                 {1, 1, 15, 12, 1700, 2},    // two away in each direction
+                 {1, 1, 10, 10, 1501, 1},  // too late
+                 {1, 1, 13, 10, 1600, 1},  // three pixels away
+                 {1, 1, 15, 12, 1700, 2},  // two away in each direction
                  {1, 1, 15, 12, 1800, 1},
                  {2, 1, 15, 12, 1900, 1},    // another window
                  {2, 3, 15, 12, 1950, 1},    // another button

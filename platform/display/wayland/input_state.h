@@ -19,11 +19,20 @@
 namespace platform::wayland {
 
 // The logical scale N (each logical pixel an N x N block of buffer pixels) and the buffer scale
-// the surfaces declare to the compositor (a divisor of N): logical = surface * buffer / N.
+// the surfaces declare, the output's, so that the compositor shows buffer pixels as they are:
+// logical = surface * buffer / N. A buffer whose size at N is no multiple of the buffer scale is
+// padded up to one; the padding stays black, beside the window's own black border.
 struct Scale {
   int app = 1;
   int buffer = 1;
-  int to_surface(int logical) const { return logical * app / buffer; }
+  // A logical position in surface units (rounded down).
+  int to_surface(int logical) const {
+    const int product = logical * app;
+    return product >= 0 ? product / buffer : -((-product + buffer - 1) / buffer);
+  }
+  // A logical length in surface units (rounded up), and in buffer pixels.
+  int surface_size(int logical) const { return (logical * app + buffer - 1) / buffer; }
+  int buffer_size(int logical) const { return surface_size(logical) * buffer; }
   int to_logical(wl_fixed_t surface) const {
     return static_cast<int>(std::floor(wl_fixed_to_double(surface) * buffer / app));
   }

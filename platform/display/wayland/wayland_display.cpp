@@ -157,7 +157,7 @@ bool WaylandDisplay::start(std::string* error) {
   }
   const int output_scale = globals_.output_scale();
   const int scale = scale_from_environment(program_name_.c_str()).value_or(output_scale);
-  input_.scale = Scale{scale, scale % output_scale == 0 ? output_scale : 1};
+  input_.scale = Scale{scale, output_scale};
   if (!seat_ || (seat_->capabilities_known() && !seat_->has_devices())) {
     *error = "the Wayland compositor \"" + socket_name_ +
              "\" offers no seat (no keyboard or pointer); the shell needs one to be used";

@@ -72,8 +72,8 @@ void Window::set_parent(Window* parent) {
 // Our windows have the size the window system gives them: the compositor should not offer others.
 void Window::set_fixed_size() {
   const Scale& scale = services_.input.scale;
-  const int width = scale.to_surface(std::max(1, rect_.width()));
-  const int height = scale.to_surface(std::max(1, rect_.height()));
+  const int width = scale.surface_size(std::max(1, rect_.width()));
+  const int height = scale.surface_size(std::max(1, rect_.height()));
   xdg_toplevel_set_min_size(toplevel_.get(), width, height);
   xdg_toplevel_set_max_size(toplevel_.get(), width, height);
 }
@@ -114,13 +114,14 @@ bool Window::make_toplevel(Window* parent) {
 bool Window::make_popup(Window& parent, bool grab) {
   const Scale& scale = services_.input.scale;
   PositionerPtr positioner(xdg_wm_base_create_positioner(services_.globals.wm_base.get()));
-  const int width = scale.to_surface(std::max(1, rect_.width()));
-  const int height = scale.to_surface(std::max(1, rect_.height()));
+  const int width = scale.surface_size(std::max(1, rect_.width()));
+  const int height = scale.surface_size(std::max(1, rect_.height()));
   xdg_positioner_set_size(positioner.get(), width, height);
   const int dx = scale.to_surface(rect_.left - parent.rect_.left);
   const int dy = scale.to_surface(rect_.top - parent.rect_.top);
-  const int anchor_x = std::clamp(dx, 0, std::max(0, scale.to_surface(parent.rect_.width()) - 1));
-  const int anchor_y = std::clamp(dy, 0, std::max(0, scale.to_surface(parent.rect_.height()) - 1));
+  const int anchor_x = std::clamp(dx, 0, std::max(0, scale.surface_size(parent.rect_.width()) - 1));
+  const int anchor_y =
+      std::clamp(dy, 0, std::max(0, scale.surface_size(parent.rect_.height()) - 1));
   xdg_positioner_set_anchor_rect(positioner.get(), anchor_x, anchor_y, 1, 1);
   xdg_positioner_set_anchor(positioner.get(), XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner.get(), XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
@@ -160,8 +161,8 @@ void Window::hide() {
 
 void Window::present(const Surface& pixels, const Rect& dirty) {
   const int scale = services_.input.scale.app;
-  const int width = std::max(1, pixels.width()) * scale;
-  const int height = std::max(1, pixels.height()) * scale;
+  const int width = services_.input.scale.buffer_size(std::max(1, pixels.width()));
+  const int height = services_.input.scale.buffer_size(std::max(1, pixels.height()));
   std::erase_if(buffers_, [&](const std::unique_ptr<ShmBuffer>& buffer) {
     const bool wrong_size = buffer->width() != width || buffer->height() != height;
     return wrong_size && !buffer->busy() && buffer.get() != latest_;
