@@ -1,6 +1,6 @@
 # On Wayland, typed commands start nebbo with exactly their text; Alt+Down opens the recent list
 # as a popup below the command box, an item chosen from it starts again, and Alt+F4 closes the
-# shell with the list written to the settings file.
+# shell with the list written to the settings file. A press on the desktop closes the list.
 source "$(dirname "$0")/wayland_lib.sh"
 wayland_begin "$1"
 
@@ -33,8 +33,21 @@ xdotool key Return
 wait_launches 3
 expect_launch 3 "$command"
 
+# A press on the desktop dismisses the open list (the compositor ends the popup's grab) as a
+# press outside it does anywhere; the keyboard still works afterwards.
+xdotool key alt+Down
+wait_until 10 list_open || fail "Alt+Down opened no list"
+click_at 10 $((y < 300 ? 440 : 60))
+wait_until 10 not list_open || fail "a press on the desktop left the list open"
+xdotool key End shift+Home
+type_text 'after the desktop'
+xdotool key Return
+wait_launches 4
+expect_launch 4 'after the desktop'
+
 xdotool key alt+F4
 expect_exit main
-expect_setting MRUCommands Cmd0 "$command"
-expect_setting MRUCommands Cmd1 'second run'
+expect_setting MRUCommands Cmd0 'after the desktop'
+expect_setting MRUCommands Cmd1 "$command"
+expect_setting MRUCommands Cmd2 'second run'
 echo PASS

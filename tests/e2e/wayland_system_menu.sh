@@ -1,5 +1,6 @@
 # On Wayland a click on the system-menu box opens the menu as a popup under the box, a click on
 # "Setup Nebbo..." opens the setup dialog, and its OK writes what was typed into the settings file.
+# Alt+Space opens the menu too.
 source "$(dirname "$0")/wayland_lib.sh"
 wayland_begin "$1"
 
@@ -33,6 +34,14 @@ expect_setting MouseType ThreeButtonMouse 1
 # The main window has the keyboard again.
 main_active() { [[ "$(caption_at)" == "$x $y $w" ]]; }
 wait_until 10 main_active || fail "the main window did not get the keyboard back"
+# Alt+Space opens the same menu from the keyboard; Escape closes it.
+menu_open() {
+  screen_shows_colour wayland_system_menu_keys $((x - 18)) $((y + 20)) 150 15 "$ACTIVE_CAPTION"
+}
+xdotool key alt+space
+wait_until 10 menu_open || fail "Alt+Space opened no menu"
+xdotool key Escape
+wait_until 10 not menu_open || fail "Escape left the menu open"
 xdotool key alt+F4
 expect_exit main
 echo PASS
