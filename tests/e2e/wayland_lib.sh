@@ -50,7 +50,8 @@ weston_window() { xwininfo -root -tree | awk '/"Weston Compositor/ {print $1; fo
 start_wayland_shell() {
   local name=$1
   shift
-  env "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  # Every signal at its default, as a desktop launcher starts it.
+  env --default-signal "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"

@@ -12,7 +12,7 @@ read -r x y w < <(caption_at) || fail "no active caption"
 wayland_wait_listed "$x" "$y"
 kill -TERM "$PID_first"
 wait_exit "$PID_first" 1
-((EXIT_STATUS == 1)) || fail "after SIGTERM the shell ended with status $EXIT_STATUS"
+((EXIT_STATUS == 0)) || fail "after SIGTERM the shell ended with status $EXIT_STATUS"
 expect_setting MRUCommands Cmd0 'signalled run'
 
 start_wayland_shell second
