@@ -1,10 +1,45 @@
 #include "display/display_factory.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
 #include "display/sdl/sdl_display.h"
+#include "display/wayland/wayland_display.h"
 
 namespace platform {
+namespace {
+
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
 
 std::unique_ptr<Display> make_desktop_display(const std::string& program_name, std::string* error) {
+  const char* chosen = std::getenv("RIVERODUZU_DISPLAY");
+  const std::string_view choice = chosen != nullptr ? chosen : "";
+  if (choice == "wayland") {
+    return make_wayland_display(program_name, error);
+  }
+  if (choice == "x11") {
+    return make_sdl_display(program_name, error);
+  }
+  if (!choice.empty()) {
+    std::fprintf(stderr, "%s: RIVERODUZU_DISPLAY=\"%s\" is neither x11 nor wayland; ignored\n",
+                 program_name.c_str(), chosen);
+  }
+  if (is_set("WAYLAND_DISPLAY")) {
+    std::string wayland_error;
+    if (auto display = make_wayland_display(program_name, &wayland_error)) {
+      return display;
+    }
+    if (!is_set("DISPLAY")) {
+      *error = wayland_error;
+      return nullptr;
+    }
+  }
   return make_sdl_display(program_name, error);
 }
 

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-// The SDL display, or nullptr with `error` saying what was tried.
+// The desktop's display: Wayland when WAYLAND_DISPLAY names a compositor that can be used, else
+// X (through SDL); RIVERODUZU_DISPLAY=x11 or wayland chooses. nullptr with `error` saying what was
+// tried.
 std::unique_ptr<Display> make_desktop_display(const std::string& program_name, std::string* error);
 
 }  // namespace platform

@@ -207,7 +207,8 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
+    if (!System::current().display().begin_move(top.handle.value))
+      wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
     return;
   }
   if (hit != HTCLIENT)
