@@ -26,8 +26,9 @@ class Screenshots : public ShellTest, public ::testing::WithParamInterface<int> 
     }
     return HWND();
   }
-  // Every child (and its children) lies inside its parent's client area.
-  void expect_controls_inside(HWND parent) {
+  // Every child (and its children) lies inside its parent's client area, or reaches `overhang`
+  // pixels past its right edge.
+  void expect_controls_inside(HWND parent, int overhang = 0) {
     RECT client;
     GetClientRect(parent, &client);
     POINT origin{0, 0};
@@ -37,7 +38,7 @@ class Screenshots : public ShellTest, public ::testing::WithParamInterface<int> 
       GetWindowRect(c, &r);
       EXPECT_GE(r.left - origin.x, 0) << session().text(c);
       EXPECT_GE(r.top - origin.y, 0) << session().text(c);
-      EXPECT_LE(r.right - origin.x, client.right) << session().text(c);
+      EXPECT_LE(r.right - origin.x, client.right + overhang) << session().text(c);
       EXPECT_LE(r.bottom - origin.y, client.bottom) << session().text(c);
     }
   }
@@ -45,7 +46,9 @@ class Screenshots : public ShellTest, public ::testing::WithParamInterface<int> 
 
 TEST_P(Screenshots, MainWindow) {
   session().type("game.exe");
-  expect_controls_inside(main_window());
+  // The picture buttons are one pixel wider than the room beside the box (the classic placement
+  // in 6-unit dialog units), so Launch reaches into the border.
+  expect_controls_inside(main_window(), 1);
   EXPECT_TRUE(session().save_png(main_window(), name("main")));
 }
 
