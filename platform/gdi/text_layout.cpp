@@ -87,4 +87,13 @@ void LineLayout::draw(const Canvas& c, int x, int baseline, Pixel color) const {
   }
 }
 
+void draw_selection(const Canvas& c, const LineLayout& line, int x, int baseline, int top,
+                    int height, std::size_t from, std::size_t to, Pixel band, Pixel ink) {
+  for (const auto& [left, right] : line.spans(from, to)) {
+    const Rect area{x + left, top, x + right, top + height};
+    fill_rect(c, area, band);
+    line.draw(c.sub(area), x - area.left, baseline - area.top, ink);
+  }
+}
+
 }  // namespace platform::gdi

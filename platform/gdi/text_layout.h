@@ -69,6 +69,11 @@ class LineLayout {
   int width_ = 0;
 };
 
+// Shows the characters of [from, to) selected: on a `band` background `height` pixels high from
+// `top`, in `ink`, over a line already drawn at x on `baseline`.
+void draw_selection(const Canvas& c, const LineLayout& line, int x, int baseline, int top,
+                    int height, std::size_t from, std::size_t to, Pixel band, Pixel ink);
+
 // `fallback` supplies installed fonts for characters `face` lacks; it is asked only for those.
 LineLayout lay_out_line(std::string_view utf8, const BitmapFace& face, FallbackFonts& fallback);
 
