@@ -12,6 +12,7 @@
 #include "gdi/gdi_state.h"
 #include "gdi/outline_font.h"
 #include "gdi/text.h"
+#include "support/installed_fonts.h"
 
 namespace platform::gdi {
 namespace {
@@ -71,10 +72,12 @@ class TextLayout : public ::testing::Test {
   GdiState gdi;
 };
 
-#define SKIP_WITHOUT_FONT_FOR(line)                                 \
-  if (!every_glyph_from_a_font(line)) {                             \
+// Skips where the machine has no font for the text; where it has one, the platform must find it.
+#define SKIP_WITHOUT_FONT_FOR(text, line)                           \
+  if (!testing_support::installed_fonts_hold(text)) {               \
     GTEST_SKIP() << "no installed font holds every character here"; \
-  }
+  }                                                                 \
+  ASSERT_TRUE(every_glyph_from_a_font(line))
 
 TEST_F(TextLayout, TextInTheFaceStartsNoFontLibrary) {
   EXPECT_EQ(font().text_width("Quick Launch on Browse"),
@@ -89,7 +92,7 @@ TEST_F(TextLayout, TextInTheFaceStartsNoFontLibrary) {
 
 TEST_F(TextLayout, CjkComesFromAnInstalledFontAsGlyphsNotBoxes) {
   const LineLayout line = font().lay_out(kCjk);
-  SKIP_WITHOUT_FONT_FOR(line);
+  SKIP_WITHOUT_FONT_FOR(kCjk, line);
   ASSERT_EQ(line.glyphs().size(), 3u);
   for (const PlacedGlyph& g : line.glyphs()) {
     ASSERT_NE(g.outline, nullptr);
@@ -106,7 +109,7 @@ TEST_F(TextLayout, CjkComesFromAnInstalledFontAsGlyphsNotBoxes) {
 
 TEST_F(TextLayout, ArabicIsJoinedAsHarfBuzzShapesItAndReadsRightToLeft) {
   const LineLayout line = font().lay_out(kArabic);
-  SKIP_WITHOUT_FONT_FOR(line);
+  SKIP_WITHOUT_FONT_FOR(kArabic, line);
   const OutlineFont& arabic = *line.glyphs().front().outline;
   // HarfBuzz's own shaping of the whole text, less the space (which the face draws).
   std::vector<unsigned> expected = harfbuzz_glyphs(arabic, kArabic);
@@ -151,7 +154,7 @@ class MixedDirection : public TextLayout {
 
 TEST_F(MixedDirection, TheCaretStandsAtEachCharactersLeadingEdge) {
   const LineLayout line = font().lay_out(text);
-  SKIP_WITHOUT_FONT_FOR(line);
+  SKIP_WITHOUT_FONT_FOR(kHebrew, line);
   const int width = line.width();
   EXPECT_EQ(width, latin + font().text_width(kHebrew));
   struct Case {
@@ -171,7 +174,7 @@ TEST_F(MixedDirection, TheCaretStandsAtEachCharactersLeadingEdge) {
 
 TEST_F(MixedDirection, AClickFindsTheBoundaryOnItsSideOfTheCharacter) {
   const LineLayout line = font().lay_out(text);
-  SKIP_WITHOUT_FONT_FOR(line);
+  SKIP_WITHOUT_FONT_FOR(kHebrew, line);
   const int width = line.width();
   struct Case {
     int x;
@@ -191,7 +194,7 @@ TEST_F(MixedDirection, AClickFindsTheBoundaryOnItsSideOfTheCharacter) {
 
 TEST_F(MixedDirection, ASelectionAcrossTheDirectionsShowsInTwoPieces) {
   const LineLayout line = font().lay_out(text);
-  SKIP_WITHOUT_FONT_FOR(line);
+  SKIP_WITHOUT_FONT_FOR(kHebrew, line);
   const int width = line.width();
   // "b", the blank and alef: contiguous in the text, apart on the screen.
   const auto spans = line.spans(1, 5);
