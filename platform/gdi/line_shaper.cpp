@@ -24,14 +24,14 @@ struct Char {
   const BitmapGlyph* bitmap = nullptr;
   const OutlineFont* font = nullptr;
   Source source = Source::face;
-  FriBidiLevel level = 0;
+  int level = 0;  // embedding level: odd reads right to left
 };
 
 // A run of characters with one source and one direction, and its glyphs in visual order.
 struct Run {
   std::size_t first = 0;  // index into the characters
   std::size_t last = 0;   // one past
-  FriBidiLevel level = 0;
+  int level = 0;
   struct Glyph {
     PlacedGlyph glyph;
     int advance = 0;
@@ -87,7 +87,7 @@ void resolve_levels(std::vector<Char>& chars) {
     std::fill(levels.begin(), levels.end(), 0);
   }
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    chars[i].level = levels[i];
+    chars[i].level = static_cast<unsigned char>(levels[i]);
   }
 }
 
@@ -218,8 +218,8 @@ void order_visually(std::vector<Run>& runs) {
   if (runs.empty()) {
     return;
   }
-  FriBidiLevel highest = 0;
-  FriBidiLevel lowest_odd = 255;
+  int highest = 0;
+  int lowest_odd = 255;
   for (const Run& r : runs) {
     highest = std::max(highest, r.level);
     if (r.level & 1) {

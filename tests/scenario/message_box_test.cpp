@@ -272,6 +272,37 @@ TEST_F(MessageBoxTest, NothingOfTheRunIsLeftAlive) {
   EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
 }
 
+// The signs are drawn from the built-in face, each pixel a block: no font library starts for
+// them. Each shows in its colour in the middle of its disc.
+TEST_F(MessageBoxTest, EachIconShowsItsSignWithoutStartingAFontLibrary) {
+  struct Case {
+    UINT type;
+    platform::Pixel sign;
+  } cases[] = {
+      {MB_ICONINFORMATION, 0x0000FF},
+      {MB_ICONQUESTION, 0x0000FF},
+      {MB_ICONEXCLAMATION, 0x000000},
+      {MB_ICONHAND, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    const HWND box = show_box(owner, "Signs", "Signs", c.type);
+    ASSERT_TRUE(box) << c.type;
+    const HWND icon = session.find_child(box, "#msgboxicon");
+    ASSERT_TRUE(icon) << c.type;
+    RECT r;
+    GetClientRect(icon, &r);
+    int sign = 0;
+    for (int y = r.bottom / 4; y < r.bottom * 3 / 4; ++y) {
+      for (int x = r.right / 4; x < r.right * 3 / 4; ++x) {
+        sign += session.pixel(icon, x, y) == c.sign;
+      }
+    }
+    EXPECT_GT(sign, 20) << c.type;
+    session.key(VK_RETURN);
+  }
+  EXPECT_FALSE(session.system().gdi().fonts().libraries_started());
+}
+
 TEST_F(MessageBoxTest, MessageBeepRingsTheBell) {
   const int before = session.beeps();
   MessageBeep(MB_ICONINFORMATION);

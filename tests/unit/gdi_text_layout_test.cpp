@@ -62,7 +62,8 @@ bool every_glyph_from_a_font(const LineLayout& line) {
 }
 
 int ink_pixels(const Surface& s) {
-  return static_cast<int>(std::count_if(s.data(), s.data() + s.width() * s.height(),
+  return static_cast<int>(std::count_if(s.data(),
+                                        s.data() + static_cast<std::size_t>(s.width()) * s.height(),
                                         [](Pixel p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
 }
 
