@@ -8,6 +8,7 @@
 #include "gdi/text.h"
 #include "scenario/shell_fixture.h"
 #include "support/installed_fonts.h"
+#include "support/shown_text.h"
 #include "user/services.h"
 #include "user/system.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 using platform::Pixel;
 using platform::Surface;
+using testing_support::drawn_from_fonts;
+using testing_support::shows_text;
 
 constexpr char kJapanese[] = "\u65e5\u672c\u8a9e";                                     // 日本語
 constexpr char kArabic[] = "\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645";  // سلام عليكم
@@ -25,35 +28,6 @@ constexpr Pixel kWhite = 0xFFFFFFFFu;
 
 const platform::gdi::Font& dialog_font() {
   return platform::gdi::dialog_font();
-}
-
-// Whether the shell drew every character of `text` from some font, none as a box.
-bool drawn_from_fonts(const std::string& text) {
-  const auto line = dialog_font().lay_out(text);
-  return std::all_of(line.glyphs().begin(), line.glyphs().end(),
-                     [](const auto& g) { return g.bitmap != nullptr || g.outline != nullptr; });
-}
-
-// True when `shown` holds, somewhere, exactly the pixels of `text` drawn in the dialog font in
-// `ink` on `paper`.
-bool shows_text(const Surface& shown, const std::string& text, Pixel ink, Pixel paper) {
-  const auto line = dialog_font().lay_out(text);
-  Surface expected(line.width() + 1, dialog_font().height(), paper);
-  line.draw(platform::gdi::Canvas::whole(expected), 1, dialog_font().ascent(), ink);
-  for (int y = 0; y + expected.height() <= shown.height(); ++y) {
-    for (int x = 0; x + expected.width() <= shown.width(); ++x) {
-      bool same = true;
-      for (int ey = 0; same && ey < expected.height(); ++ey) {
-        for (int ex = 0; same && ex < expected.width(); ++ex) {
-          same = (shown.at(x + ex, y + ey) | 0xFF000000u) == expected.at(ex, ey);
-        }
-      }
-      if (same) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 class ShellScripts : public ShellTest {
