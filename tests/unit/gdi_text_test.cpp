@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, GdiText,
 TEST(GdiFonts, DialogFontIsTheBuiltInFaceWithTheClassicMetrics) {
   GdiState gdi;
   const Font& font = gdi.fonts().dialog_font();
-  EXPECT_EQ(font.height(), 12);
-  EXPECT_EQ(font.ascent(), 10);
+  EXPECT_EQ(font.height(), 13);  // with room for the capitals' accents, as the classic face had
+  EXPECT_EQ(font.ascent(), 11);
   EXPECT_EQ(font.average_char_width(), 6);
   for (const char* family : {"MS Shell Dlg", "Helv", "System", "Arial"}) {
     EXPECT_EQ(&gdi.fonts().font_for(family, 8), &font) << family;  // one face behind every name
@@ -218,6 +218,22 @@ TEST(GdiFonts, DialogFontIsTheBuiltInFaceWithTheClassicMetrics) {
   // The caption font is bold: wider than the dialog font for the same text.
   EXPECT_GT(gdi.fonts().caption_font().text_width("Smart shell"), font.text_width("Smart shell"));
   EXPECT_FALSE(gdi.fonts().libraries_started());
+}
+
+TEST(GdiFonts, EveryLatin1CharacterLiesWithinTheLineInBothWeights) {
+  GdiState gdi;
+  for (const Font* font : {&gdi.fonts().dialog_font(), &gdi.fonts().caption_font()}) {
+    for (char32_t code = 0x20; code <= 0xFF; ++code) {
+      if (code >= 0x7F && code < 0xA0) {
+        continue;  // control codes
+      }
+      const BitmapGlyph* glyph = font->face().find(code);
+      ASSERT_NE(glyph, nullptr) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->top, font->ascent()) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->height - glyph->top, font->descent())
+          << std::hex << static_cast<unsigned>(code);
+    }
+  }
 }
 
 TEST(GdiFonts, ACharacterNoFontHasIsABoxOfItsOwnWidth) {

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -63,6 +64,18 @@ void append_bitmap(const FT_Bitmap& bitmap, std::vector<bool>& bits) {
   }
 }
 
+// The line takes in every Latin-1 glyph whole: the font's own ascent leaves the accents of
+// capitals ("É") above it, where the classic faces kept room for them inside the line (internal
+// leading). Rarer stacked accents of the extended ranges may still reach past it.
+void include_latin1_ink(Face& face) {
+  for (const Glyph& g : face.glyphs) {
+    if (g.code <= 0xFF && g.height > 0) {
+      face.ascent = std::max(face.ascent, g.top);
+      face.descent = std::max(face.descent, g.height - g.top);
+    }
+  }
+}
+
 Face read_face(FT_Library library, const std::string& path) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
@@ -101,6 +114,7 @@ Face read_face(FT_Library library, const std::string& path) {
       append_bitmap(slot->bitmap, out.bits);
       out.glyphs.push_back(g);
     }
+    include_latin1_ink(out);
   } catch (...) {
     FT_Done_Face(face);
     throw;
