@@ -242,38 +242,41 @@ void order_visually(std::vector<Run>& runs) {
 // Shares each cluster's extent among its characters, in its reading direction.
 void place_clusters(const Run& run, int run_left, std::vector<CharPlace>& places) {
   struct Extent {
-    std::size_t first;
-    int left;
-    int right;
+    bool starts_cluster = false;
+    int left = 0;
+    int right = 0;
   };
-  std::vector<Extent> clusters;
+  // Indexed by character from the run's first; a cluster is named by its first character.
+  std::vector<Extent> clusters(run.last - run.first);
   int pen = run_left;
   for (const Run::Glyph& g : run.glyphs) {
-    auto it = std::find_if(clusters.begin(), clusters.end(),
-                           [&](const Extent& e) { return e.first == g.char_index; });
-    if (it == clusters.end()) {
-      clusters.push_back({g.char_index, pen, pen + g.advance});
+    const std::size_t i = std::clamp(g.char_index, run.first, run.last - 1) - run.first;
+    Extent& e = clusters[i];
+    if (!e.starts_cluster) {
+      e = {true, pen, pen + g.advance};
     } else {
-      it->left = std::min(it->left, pen);
-      it->right = std::max(it->right, pen + g.advance);
+      e.left = std::min(e.left, pen);
+      e.right = std::max(e.right, pen + g.advance);
     }
     pen += g.advance;
   }
-  std::sort(clusters.begin(), clusters.end(),
-            [](const Extent& a, const Extent& b) { return a.first < b.first; });
-  for (std::size_t c = 0; c < clusters.size(); ++c) {
-    const std::size_t first = clusters[c].first;
-    const std::size_t next = c + 1 < clusters.size() ? clusters[c + 1].first : run.last;
+  for (std::size_t first = 0; first < clusters.size();) {
+    std::size_t next = first + 1;
+    while (next < clusters.size() && !clusters[next].starts_cluster) {
+      ++next;
+    }
+    const Extent& e = clusters[first];
     const int count = static_cast<int>(next - first);
-    const int width = clusters[c].right - clusters[c].left;
+    const int width = e.right - e.left;
     for (int k = 0; k < count; ++k) {
-      CharPlace& p = places[first + k];
+      CharPlace& p = places[run.first + first + k];
       const int a = width * k / count;
       const int b = width * (k + 1) / count;
-      p.left = run.right_to_left() ? clusters[c].right - b : clusters[c].left + a;
-      p.right = run.right_to_left() ? clusters[c].right - a : clusters[c].left + b;
+      p.left = run.right_to_left() ? e.right - b : e.left + a;
+      p.right = run.right_to_left() ? e.right - a : e.left + b;
       p.right_to_left = run.right_to_left();
     }
+    first = next;
   }
 }
 
