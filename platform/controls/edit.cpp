@@ -137,28 +137,15 @@ class EditField final : public WindowData {
     return {f.left + kTextMargin, f.top, f.right - kTextMargin, f.bottom};
   }
   const gdi::Font& font() const { return gdi::dialog_font(); }
-  int x_of(std::size_t position) const {
-    return font().text_width(std::string_view(text_.text()).substr(0, position));
-  }
+  // The text as shown: the caret and the selection are drawn where their characters show.
+  gdi::LineLayout layout() const { return font().lay_out(text_.text()); }
   bool auto_scrolls() const { return has_style(hwnd_, ES_AUTOHSCROLL); }
   bool editable() const { return !has_style(hwnd_, ES_READONLY); }
   // The field of a drop-down list (CBS_DROPDOWNLIST): its box takes its keys, letters and clicks.
   bool list_field() const { return in_combo_ && !editable(); }
 
   std::size_t position_at(int x) const {
-    int target = x - text_area().left + scroll_x_;
-    std::size_t previous = 0;
-    int previous_x = 0;
-    for (std::size_t p = 0; p < text_.text().size();) {
-      std::size_t next = text_.next_boundary(p);
-      int next_x = x_of(next);
-      if (next_x >= target)
-        return target - previous_x <= next_x - target ? previous : next;
-      previous = next;
-      previous_x = next_x;
-      p = next;
-    }
-    return text_.text().size();
+    return layout().offset_at(x - text_area().left + scroll_x_);
   }
 
   void keep_caret_visible() {
@@ -167,12 +154,13 @@ class EditField final : public WindowData {
       return;
     }
     int width = text_area().width() - 1;
-    int caret_x = x_of(text_.caret());
+    const gdi::LineLayout line = layout();
+    int caret_x = line.caret_x(text_.caret());
     if (caret_x < scroll_x_)
       scroll_x_ = caret_x;
     if (caret_x > scroll_x_ + width)
       scroll_x_ = caret_x - width;
-    int most = x_of(text_.text().size()) - width;
+    int most = line.width() - width;
     if (scroll_x_ > most)
       scroll_x_ = most;
     if (scroll_x_ < 0)
@@ -204,17 +192,15 @@ class EditField final : public WindowData {
     std::size_t from = show_selection ? text_.selection_start() : text.size();
     std::size_t to = show_selection ? text_.selection_end() : text.size();
     Pixel ink = look.text_color(state);
-    std::string_view all(text);
-    font().draw(c, x, y, all.substr(0, from), ink);
+    const gdi::LineLayout line = layout();
+    const int baseline = y + font().ascent();
+    line.draw(c, x, baseline, ink);
     if (show_selection) {
-      int left = x + x_of(from);
-      int right = x + x_of(to);
-      gdi::fill_rect(c, {left, y, right, y + font().height()}, look.highlight());
-      font().draw(c, left, y, all.substr(from, to - from), look.highlight_text());
-      font().draw(c, right, y, all.substr(to), ink);
+      gdi::draw_selection(c, line, x, baseline, y, font().height(), from, to, look.highlight(),
+                          look.highlight_text());
     }
     if (focused_ && !list_field()) {
-      int caret = x + x_of(text_.caret());
+      int caret = x + line.caret_x(text_.caret());
       gdi::vline(c, caret, y, y + font().height(), look.text_color(gdi::PartState{}));
     }
   }
@@ -499,7 +485,7 @@ class EditField final : public WindowData {
       return;
     EditText before = text_;
     auto replaced = text_.replace_selection(text, limit_);
-    if (!auto_scrolls() && x_of(text_.text().size()) > text_area().width() - 1) {
+    if (!auto_scrolls() && layout().width() > text_area().width() - 1) {
       text_ = before;
       replaced = {false, true};
     }

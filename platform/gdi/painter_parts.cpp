@@ -122,7 +122,7 @@ BoxLayout box_layout(const Rect& r, int box_size) {
   BoxLayout l;
   const int top = r.top + (r.height() - box_size) / 2;
   l.box = {r.left, top, r.left + box_size, top + box_size};
-  l.text_area = {r.left + box_size + 5, r.top, r.right, r.bottom};
+  l.text_area = {r.left + box_size + 4, r.top, r.right, r.bottom};
   return l;
 }
 

@@ -206,29 +206,45 @@ INSTANTIATE_TEST_SUITE_P(Fonts, GdiText,
                                                                    : "BuiltinFont";
                          });
 
-TEST(GdiFonts, DialogFontIsAboutElevenPixelsOfAnInstalledSansSerif) {
+TEST(GdiFonts, DialogFontIsTheBuiltInFaceWithTheClassicMetrics) {
   GdiState gdi;
-  EXPECT_EQ(FontCache::pixel_size(8), 11);
   const Font& font = gdi.fonts().dialog_font();
-  EXPECT_GE(font.height(), 11);
-  EXPECT_LE(font.height(), 16);
-  EXPECT_GE(font.average_char_width(), 5);
-  EXPECT_LE(font.average_char_width(), 8);
-  EXPECT_EQ(&gdi.fonts().font_for("MS Shell Dlg", 8), &font);  // one font behind both names
+  EXPECT_EQ(font.height(), 13);  // with room for the capitals' accents, as the classic face had
+  EXPECT_EQ(font.ascent(), 11);
+  EXPECT_EQ(font.average_char_width(), 6);
+  for (const char* family : {"MS Shell Dlg", "Helv", "System", "Arial"}) {
+    EXPECT_EQ(&gdi.fonts().font_for(family, 8), &font) << family;  // one face behind every name
+  }
   // The caption font is bold: wider than the dialog font for the same text.
   EXPECT_GT(gdi.fonts().caption_font().text_width("Smart shell"), font.text_width("Smart shell"));
+  EXPECT_FALSE(gdi.fonts().libraries_started());
 }
 
-TEST(GdiFonts, BuiltinFontDrawsWhenFontconfigFindsNothing) {
+TEST(GdiFonts, EveryLatin1CharacterLiesWithinTheLineInBothWeights) {
+  GdiState gdi;
+  for (const Font* font : {&gdi.fonts().dialog_font(), &gdi.fonts().caption_font()}) {
+    for (char32_t code = 0x20; code <= 0xFF; ++code) {
+      if (code >= 0x7F && code < 0xA0) {
+        continue;  // control codes
+      }
+      const BitmapGlyph* glyph = font->face().find(code);
+      ASSERT_NE(glyph, nullptr) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->top, font->ascent()) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->height - glyph->top, font->descent())
+          << std::hex << static_cast<unsigned>(code);
+    }
+  }
+}
+
+TEST(GdiFonts, ACharacterNoFontHasIsABoxOfItsOwnWidth) {
   GdiState gdi(FontSource::builtin_only);
   const Font& font = gdi.fonts().dialog_font();
   Surface s(60, 12);
-  font.draw(Canvas::whole(s), 1, 1, "RIVER", make_pixel(0, 0, 0));
+  font.draw(Canvas::whole(s), 1, 0, "\xe6\x97\xa5", make_pixel(0, 0, 0));
   EXPECT_TRUE(ink_of(s).any());
-  EXPECT_EQ(font.text_width("RIVER"), 5 * font.average_char_width());
-  Surface other(60, 12);
-  font.draw(Canvas::whole(other), 1, 1, "\xe2\x82\xac", make_pixel(0, 0, 0));  // not in it: a box
-  EXPECT_TRUE(ink_of(other).any());
+  EXPECT_EQ(font.text_width("\xe6\x97\xa5\xe6\x97\xa5"), 2 * missing_box_width(font.face()));
+  EXPECT_EQ(font.text_width("A\xe2\x82\xac"),
+            font.text_width("A") + font.text_width("\xe2\x82\xac"));  // the euro is in the face
 }
 
 struct Utf8Case {
