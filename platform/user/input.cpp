@@ -1,5 +1,8 @@
 // Turning the display's input into keyboard and mouse messages, and the window frame's own
 // handling of the mouse: caption drags, the system-menu box, activation and modality.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/win16.h"
 #include "user/geometry.h"
 #include "user/message_loop.h"
@@ -79,15 +82,52 @@ void post_text(const InputEvent& e) {
   }
 }
 
+// What each of the display's buttons (1 left, 2 middle, 3 right) becomes.
+struct MouseButton {
+  unsigned virtual_key;
+  WPARAM key_flag;
+  UINT down;
+  UINT up;
+  UINT double_click;
+};
+constexpr MouseButton kMouseButtons[] = {
+    {VK_LBUTTON, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+    {VK_MBUTTON, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+    {VK_RBUTTON, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+};
+
+const MouseButton* mouse_button(int number) {
+  if (number < 1 || number > static_cast<int>(std::size(kMouseButtons)))
+    return nullptr;
+  return &kMouseButtons[number - 1];
+}
+
+// A second click is a double-click only for windows whose class asks for them.
+UINT press_message(const MouseButton& button, const InputEvent& e, const Window& target) {
+  if (e.clicks >= 2 && (target.window_class->style & CS_DBLCLKS))
+    return button.double_click;
+  return button.down;
+}
+
 WPARAM mouse_key_flags() {
   WPARAM flags = 0;
-  if (key_is_down(VK_LBUTTON))
-    flags |= MK_LBUTTON;
+  for (const MouseButton& button : kMouseButtons) {
+    if (key_is_down(button.virtual_key))
+      flags |= button.key_flag;
+  }
   if (key_is_down(VK_SHIFT))
     flags |= MK_SHIFT;
   if (key_is_down(VK_CONTROL))
     flags |= MK_CONTROL;
   return flags;
+}
+
+// The classic wheel message counts 120 per notch; a flood of notches saturates, never wraps.
+WPARAM wheel_wparam(int notches) {
+  constexpr int kDeltaPerNotch = 120;
+  constexpr int kMostNotches = 0x7FFF / kDeltaPerNotch;
+  const int delta = std::clamp(notches, -kMostNotches, kMostNotches) * kDeltaPerNotch;
+  return static_cast<WPARAM>(static_cast<WORD>(delta));
 }
 
 // Where the event happened on the screen: exactly, when the display knows it, else from the
@@ -174,6 +214,9 @@ void activate_top_level(HWND top) {
 
 void press(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
+  const MouseButton* button = mouse_button(e.button);
+  if (button == nullptr)
+    return;
   const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
   if (!top.enabled()) {
     if (HWND blocker = modal_blocker(top.handle)) {
@@ -183,16 +226,10 @@ void press(const InputEvent& e, Window& top) {
     MessageBeep(0);
     return;
   }
-  if (e.button == 1)
-    wm.keys_down[VK_LBUTTON] = true;
-  if (window(wm.capture)) {
-    Window* c = window(wm.capture);
+  wm.keys_down[button->virtual_key] = true;
+  if (Window* c = window(wm.capture)) {
     POINT p = to_client(c->handle, sx, sy);
-    UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-    if (e.clicks >= 2 && e.button == 1 && (c->window_class->style & CS_DBLCLKS)) {
-      message = WM_LBUTTONDBLCLK;
-    }
-    wm.post(MSG{c->handle, message, mouse_key_flags(),
+    wm.post(MSG{c->handle, press_message(*button, e, *c), mouse_key_flags(),
                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
     return;
   }
@@ -217,11 +254,7 @@ void press(const InputEvent& e, Window& top) {
   if (!t->enabled())
     return;
   p = to_client(target, sx, sy);
-  UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-  if (e.clicks >= 2 && e.button == 1 && (t->window_class->style & CS_DBLCLKS)) {
-    message = WM_LBUTTONDBLCLK;
-  }
-  wm.post(MSG{target, message, mouse_key_flags(),
+  wm.post(MSG{target, press_message(*button, e, *t), mouse_key_flags(),
               MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
 }
 
@@ -244,13 +277,16 @@ void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
 
 void release(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
-  if (e.button == 1)
-    wm.keys_down[VK_LBUTTON] = false;
+  const MouseButton* button = mouse_button(e.button);
+  if (button == nullptr)
+    return;
+  wm.keys_down[button->virtual_key] = false;
   if (wm.drag) {
-    wm.drag.reset();
+    if (e.button == 1)
+      wm.drag.reset();
     return;
   }
-  mouse_to_client(e, top, e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+  mouse_to_client(e, top, button->up);
 }
 
 void motion(const InputEvent& e, Window& top) {
@@ -327,7 +363,7 @@ void handle_input(const InputEvent& e) {
       if (top) {
         const int sx = top->rect.left + e.x, sy = top->rect.top + e.y;
         HWND target = child_at(top->handle, to_client(top->handle, sx, sy));
-        wm.post(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel_delta * 120),
+        wm.post(MSG{target, WM_MOUSEWHEEL, wheel_wparam(e.wheel_delta),
                     MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy))});
       }
       break;

@@ -21,16 +21,8 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       quit.wParam = static_cast<WPARAM>(*wm.quit_code());
       return quit;
     }
-    if (remove) {
-      if (auto msg = wm.take_posted(filter))
-        return msg;
-    } else if (wm.has_posted()) {
-      auto msg = wm.take_posted(filter);
-      if (msg) {
-        wm.post(*msg);
-        return msg;
-      }
-    }
+    if (auto msg = remove ? wm.take_posted(filter) : wm.peek_posted(filter))
+      return msg;
     // Input first, in order; a wake means a watched descriptor (the message port) is readable.
     while (auto event = display.wait(0)) {
       if (event->kind == InputEvent::Kind::wake)
@@ -38,7 +30,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       handle_input(*event);
     }
     wm.port->deliver();
-    if (wm.has_posted())
+    if (wm.peek_posted(filter))
       continue;
     if (paint_pending()) {
       paint_all();

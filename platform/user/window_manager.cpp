@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "user/message_port_link.h"
 #include "user/system.h"
 
@@ -86,15 +88,30 @@ void WindowManager::post(const MSG& msg) {
   queue_.push_back(msg);
 }
 
+namespace {
+
+template <typename Queue>
+auto first_for(Queue& queue, HWND filter) {
+  return std::find_if(queue.begin(), queue.end(),
+                      [filter](const MSG& m) { return !filter || m.hwnd == filter; });
+}
+
+}  // namespace
+
 std::optional<MSG> WindowManager::take_posted(HWND filter) {
-  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-    if (!filter || it->hwnd == filter) {
-      MSG msg = *it;
-      queue_.erase(it);
-      return msg;
-    }
-  }
-  return std::nullopt;
+  auto it = first_for(queue_, filter);
+  if (it == queue_.end())
+    return std::nullopt;
+  MSG msg = *it;
+  queue_.erase(it);
+  return msg;
+}
+
+std::optional<MSG> WindowManager::peek_posted(HWND filter) const {
+  auto it = first_for(queue_, filter);
+  if (it == queue_.end())
+    return std::nullopt;
+  return *it;
 }
 
 void WindowManager::forget_window_messages(HWND hwnd) {

@@ -40,7 +40,10 @@ class WindowManager {
 
   // ---- the queue
   void post(const MSG& msg);
+  // The first posted message for `filter` (any window when null), taken off the queue or, with
+  // peek_posted, left where it is.
   std::optional<MSG> take_posted(HWND filter);
+  std::optional<MSG> peek_posted(HWND filter) const;
   bool has_posted() const { return !queue_.empty(); }
   std::size_t queued() const { return queue_.size(); }
   void post_quit(int code) { quit_code_ = code; }

@@ -9,9 +9,6 @@
 namespace platform::sdl {
 namespace {
 
-// The classic wheel reports 120 per notch.
-constexpr int kWheelDeltaPerNotch = 120;
-
 bool is_typed_character(char32_t c) {
   return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
 }
@@ -275,7 +272,7 @@ void InputTranslator::on_wheel(const SDL_MouseWheelEvent& event, std::deque<Inpu
                   .window = role->id,
                   .x = event.mouseX,
                   .y = event.mouseY,
-                  .wheel_delta = notches * kWheelDeltaPerNotch},
+                  .wheel_delta = notches},
        out);
 }
 
