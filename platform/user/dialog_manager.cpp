@@ -189,20 +189,18 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, 
   if (!System::current().procedures().contains(procedure))
     return HWND();
   const BaseUnits units = base_units(t);
-  const ScreenMetrics& metrics = System::current().metrics();
   const DWORD style = t.style & ~WS_CHILD;
-  Insets in = frame_insets(style, metrics);
-  Rect client = dialog_units_to_pixels(units, t.x, t.y, t.cx, t.cy);
-  int left = client.left - in.left, top = client.top - in.top;
+  RECT outer = to_RECT(dialog_units_to_pixels(units, t.x, t.y, t.cx, t.cy));
+  AdjustWindowRect(&outer, style, FALSE);
+  int left = outer.left, top = outer.top;
   if (Window* o = window(top_level_of(owner))) {
     Rect owner_client = screen_client_rect(*o);
     left += owner_client.left;
     top += owner_client.top;
   }
-  HWND dialog =
-      CreateWindow(kDialogClass, t.caption ? t.caption : "", style & ~WS_VISIBLE, left, top,
-                   client.width() + in.left + in.right, client.height() + in.top + in.bottom, owner,
-                   HMENU(), instance, nullptr);
+  HWND dialog = CreateWindow(kDialogClass, t.caption ? t.caption : "", style & ~WS_VISIBLE, left,
+                             top, outer.right - outer.left, outer.bottom - outer.top, owner,
+                             HMENU(), instance, nullptr);
   Window* d = window(dialog);
   if (d == nullptr)
     return HWND();

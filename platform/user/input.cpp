@@ -139,23 +139,9 @@ POINT screen_point(const InputEvent& e, const Window& top) {
 }
 
 int nonclient_hit(Window& top, int x, int y) {
-  Insets in = frame_insets(top.style, System::current().metrics());
-  Rect client{in.left, in.top, top.rect.width() - in.right, top.rect.height() - in.bottom};
-  if (client.contains(x, y))
-    return HTCLIENT;
-  if ((top.style & WS_CAPTION) == WS_CAPTION) {
-    const int frame = (top.style & DS_MODALFRAME) ? kDialogFrameWidth : 0;
-    const int b = System::current().metrics().border_width;
-    const int caption_top = frame;
-    const int caption_bottom = in.top;
-    if (y >= caption_top && y < caption_bottom && x >= frame && x < top.rect.width() - frame) {
-      const int box = caption_bottom - caption_top;
-      if ((top.style & WS_SYSMENU) && x < frame + b + box)
-        return HTSYSMENU;
-      return HTCAPTION;
-    }
-  }
-  return HTBORDER;
+  const Rect outer{0, 0, top.rect.width(), top.rect.height()};
+  const auto frame = gdi::frame_geometry(outer, top.style, System::current().metrics());
+  return gdi::frame_hit_test(frame, outer, x, y);
 }
 
 // The deepest visible child of `top` under the point (client coordinates of `top`).

@@ -21,10 +21,7 @@ void paint_frame(Window& top) {
   gdi::PartState state;
   state.active = windows().active == top.handle;
   Rect r{0, 0, top.rect.width(), top.rect.height()};
-  if (frame_insets(top.style, System::current().metrics()).top > 0 ||
-      (top.style & (WS_BORDER | WS_DLGFRAME | DS_MODALFRAME))) {
-    p.window_frame(c, r, top.style, top.text, (top.style & WS_SYSMENU) != 0, state);
-  }
+  p.window_frame(c, r, top.style, top.text, (top.style & WS_SYSMENU) != 0, state);
   top.frame_dirty = false;
   top.present_pending = true;
 }

@@ -67,6 +67,9 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
+// Grows a client rectangle to the outer rectangle of a window of that style (with a menu bar's
+// height when `menu`).
+void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 void ClientToScreen(HWND hwnd, POINT* point);
 void ScreenToClient(HWND hwnd, POINT* point);
 HWND WindowFromPoint(POINT point);
