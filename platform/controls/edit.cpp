@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/utf8.h"
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
 #include "gdi/text.h"
@@ -228,7 +229,7 @@ class EditField final : public WindowData {
   LRESULT on_get_text(WPARAM size, LPSTR buffer) const {
     if (size == 0 || buffer == nullptr)
       return 0;
-    std::string_view copied = utf8_prefix(text_.text(), size - 1u);
+    std::string_view copied = utf8::cut(text_.text(), size - 1u);
     std::memcpy(buffer, copied.data(), copied.size());
     buffer[copied.size()] = '\0';
     return static_cast<LRESULT>(copied.size());
@@ -370,7 +371,7 @@ class EditField final : public WindowData {
       code_point = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (code - 0xDC00);
     }
     high_surrogate_ = 0;
-    insert_typed(encode_utf8(code_point));
+    insert_typed(utf8::encode(code_point));
   }
 
   void move_caret(Motion motion, bool extend) {

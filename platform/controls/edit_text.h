@@ -14,10 +14,6 @@ namespace platform::controls {
 
 // The text up to its first CR or LF.
 std::string_view first_line(std::string_view text);
-// The UTF-8 bytes of a code point; empty for a surrogate or a value beyond Unicode.
-std::string encode_utf8(char32_t code_point);
-// The longest start of `text` of at most `max_bytes` bytes that does not split a character.
-std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 
 class EditText {
  public:

@@ -2,6 +2,7 @@
 // it show as a hollow box.
 #include <array>
 
+#include "base/utf8.h"
 #include "gdi/font_cache.h"
 
 namespace platform::gdi {
@@ -69,7 +70,7 @@ class BuiltinFont final : public Font {
   int text_width(std::string_view utf8) const override {
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-      utf8_next(utf8, pos);
+      utf8::decode(utf8, pos);
       width += kAdvance;
     }
     return width;
@@ -77,7 +78,7 @@ class BuiltinFont final : public Font {
 
   void draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const override {
     for (std::size_t pos = 0; pos < utf8.size();) {
-      const char32_t ch = utf8_next(utf8, pos);
+      const char32_t ch = utf8::decode(utf8, pos);
       if (ch != ' ') {
         draw_glyph(c, x, y + kGlyphTop, glyph(ch), color);
       }

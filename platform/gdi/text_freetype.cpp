@@ -1,4 +1,5 @@
 #include "gdi/text_freetype.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 
@@ -59,8 +60,8 @@ void FreeTypeFont::measure() {
 FreeTypeFont::Glyph FreeTypeFont::render(char32_t ch) const {
   Glyph g;
   FT_UInt index = FT_Get_Char_Index(face_, ch);
-  if (index == 0 && ch != kReplacementCharacter) {
-    index = FT_Get_Char_Index(face_, kReplacementCharacter);
+  if (index == 0 && ch != utf8::kReplacementCharacter) {
+    index = FT_Get_Char_Index(face_, utf8::kReplacementCharacter);
   }
   if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) {
     return g;
@@ -108,7 +109,7 @@ const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t ch) const {
 int FreeTypeFont::text_width(std::string_view utf8) const {
   int width = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    width += glyph(utf8_next(utf8, pos)).advance;
+    width += glyph(utf8::decode(utf8, pos)).advance;
   }
   return width;
 }
@@ -116,7 +117,7 @@ int FreeTypeFont::text_width(std::string_view utf8) const {
 void FreeTypeFont::draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const {
   const int baseline = y + ascent_;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const Glyph& g = glyph(utf8_next(utf8, pos));
+    const Glyph& g = glyph(utf8::decode(utf8, pos));
     if (!g.coverage.empty()) {
       blend_coverage(c, x + g.left, baseline - g.top, g.width, g.height, g.coverage.data(), g.width,
                      color);

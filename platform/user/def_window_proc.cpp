@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 #include "platform/win16.h"
 #include "user/paint.h"
@@ -27,7 +28,7 @@ LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer) {
   auto* out = reinterpret_cast<char*>(buffer);
   if (out == nullptr || size == 0)
     return 0;
-  std::size_t n = gdi::utf8_floor(w.text, std::min<std::size_t>(w.text.size(), size - 1));
+  const std::size_t n = utf8::cut_length(w.text, size - 1u);
   std::memcpy(out, w.text.data(), n);
   out[n] = '\0';
   return static_cast<LRESULT>(n);

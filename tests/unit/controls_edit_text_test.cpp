@@ -110,14 +110,5 @@ TEST(EditText, AWordIsARunOfNonBlanksOrOfBlanks) {
   EXPECT_EQ(t.word_at(99), (std::pair<std::size_t, std::size_t>{14, 17}));
 }
 
-TEST(Utf8, EncodesCodePointsAndRefusesSurrogates) {
-  EXPECT_EQ(encode_utf8(U'A'), "A");
-  EXPECT_EQ(encode_utf8(0xE9), "\xC3\xA9");
-  EXPECT_EQ(encode_utf8(0x20AC), "\xE2\x82\xAC");
-  EXPECT_EQ(encode_utf8(0x1F600), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(encode_utf8(0xD800), "");
-  EXPECT_EQ(encode_utf8(0x110000), "");
-}
-
 }  // namespace
 }  // namespace platform::controls
