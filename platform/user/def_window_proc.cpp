@@ -97,7 +97,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(top_level_of(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_CANCELMODE:
-      if (windows().capture == hwnd)
+      if (windows().capture() == hwnd)
         ReleaseCapture();
       return 0;
     default:

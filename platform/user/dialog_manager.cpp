@@ -248,14 +248,14 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
   if (owner_top)
     System::current().display().set_modal_for(dialog.value, owner_top.value);
   WindowManager& wm = windows();
-  wm.modal_dialogs.push_back(dialog);
+  wm.enter_modal(dialog);
   if (!IsWindowVisible(dialog) && !window(dialog)->dialog_ended)
     ShowWindow(dialog, SW_SHOW);
   run_modal_loop([dialog] {
     Window* d = window(dialog);
     return d == nullptr || d->dialog_ended;
   });
-  std::erase(wm.modal_dialogs, dialog);
+  wm.leave_modal(dialog);
   Window* d = window(dialog);
   int result = d ? d->dialog_result : -1;
   if (disable_owner)

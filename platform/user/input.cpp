@@ -15,31 +15,29 @@ namespace platform {
 namespace {
 
 bool key_is_down(unsigned vk) {
-  auto& keys = windows().keys_down;
-  auto it = keys.find(vk);
-  return it != keys.end() && it->second;
+  return windows().is_key_down(vk);
 }
 
 void note_modifiers(unsigned modifiers) {
-  auto& keys = windows().keys_down;
-  keys[VK_SHIFT] = (modifiers & static_cast<unsigned>(Modifier::shift)) != 0;
-  keys[VK_CONTROL] = (modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
-  keys[VK_MENU] = (modifiers & static_cast<unsigned>(Modifier::alt)) != 0;
+  WindowManager& wm = windows();
+  wm.set_key_down(VK_SHIFT, (modifiers & static_cast<unsigned>(Modifier::shift)) != 0);
+  wm.set_key_down(VK_CONTROL, (modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0);
+  wm.set_key_down(VK_MENU, (modifiers & static_cast<unsigned>(Modifier::alt)) != 0);
 }
 
 // The window that keyboard input goes to: the focus, else the active window.
 HWND keyboard_target() {
   WindowManager& wm = windows();
-  if (window(wm.focus))
-    return wm.focus;
-  if (window(wm.active))
-    return wm.active;
+  if (window(wm.focus()))
+    return wm.focus();
+  if (window(wm.active()))
+    return wm.active();
   return HWND();
 }
 
 // The innermost enabled window that a disabled (modal-owner) window stands behind.
 HWND modal_blocker(HWND top) {
-  for (auto it = windows().modal_dialogs.rbegin(); it != windows().modal_dialogs.rend(); ++it) {
+  for (auto it = windows().modal_dialogs().rbegin(); it != windows().modal_dialogs().rend(); ++it) {
     if (window(*it) && *it != top)
       return *it;
   }
@@ -181,9 +179,9 @@ void activate_top_level(HWND top) {
   Window* t = window(top);
   if (t == nullptr || (t->window_class->style & CS_SAVEBITS))
     return;
-  if (wm.active != top) {
-    HWND previous = wm.active;
-    wm.active = top;
+  if (wm.active() != top) {
+    HWND previous = wm.active();
+    wm.set_active(top);
     if (Window* p = window(previous))
       p->frame_dirty = true;
     t->frame_dirty = true;
@@ -191,7 +189,7 @@ void activate_top_level(HWND top) {
     if (window(previous))
       SendMessage(previous, WM_ACTIVATE, 0, 0);
   }
-  if (!wm.focus || top_level_of(wm.focus) != top) {
+  if (!wm.focus() || top_level_of(wm.focus()) != top) {
     HWND restore = window(t->last_focus) ? t->last_focus : top;
     if (IsWindowEnabled(restore))
       SetFocus(restore);
@@ -212,8 +210,8 @@ void press(const InputEvent& e, Window& top) {
     MessageBeep(0);
     return;
   }
-  wm.keys_down[button->virtual_key] = true;
-  if (Window* c = window(wm.capture)) {
+  wm.set_key_down(button->virtual_key, true);
+  if (Window* c = window(wm.capture())) {
     POINT p = to_client(c->handle, sx, sy);
     wm.post(MSG{c->handle, press_message(*button, e, *c), mouse_key_flags(),
                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
@@ -229,7 +227,7 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
+    wm.begin_drag(WindowManager::CaptionDrag{top.handle, e.x, e.y});
     return;
   }
   if (hit != HTCLIENT)
@@ -248,7 +246,7 @@ void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
   WindowManager& wm = windows();
   const POINT screen = screen_point(e, top);
   const int sx = screen.x, sy = screen.y;
-  HWND target = wm.capture;
+  HWND target = wm.capture();
   if (!window(target)) {
     if (!top.enabled() || nonclient_hit(top, e.x, e.y) != HTCLIENT)
       return;
@@ -266,10 +264,10 @@ void release(const InputEvent& e, Window& top) {
   const MouseButton* button = mouse_button(e.button);
   if (button == nullptr)
     return;
-  wm.keys_down[button->virtual_key] = false;
-  if (wm.drag) {
+  wm.set_key_down(button->virtual_key, false);
+  if (wm.drag()) {
     if (e.button == 1)
-      wm.drag.reset();
+      wm.end_drag();
     return;
   }
   mouse_to_client(e, top, button->up);
@@ -277,14 +275,14 @@ void release(const InputEvent& e, Window& top) {
 
 void motion(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
-  if (wm.drag) {
-    Window* d = window(wm.drag->window);
+  if (wm.drag()) {
+    Window* d = window(wm.drag()->window);
     if (d == nullptr) {
-      wm.drag.reset();
+      wm.end_drag();
       return;
     }
     const POINT p = screen_point(e, top);
-    MoveWindow(d->handle, p.x - wm.drag->offset_x, p.y - wm.drag->offset_y, d->rect.width(),
+    MoveWindow(d->handle, p.x - wm.drag()->offset_x, p.y - wm.drag()->offset_y, d->rect.width(),
                d->rect.height(), FALSE);
     return;
   }
@@ -303,8 +301,8 @@ void close_requested(Window& top) {
 // Close would, innermost dialog first, so each dialog ends the way it normally does.
 void quit_requested() {
   // A menu or drop-down list being tracked lets go first, so that no loop of its own holds on.
-  if (window(windows().capture))
-    SendMessage(windows().capture, WM_CANCELMODE, 0, 0);
+  if (window(windows().capture()))
+    SendMessage(windows().capture(), WM_CANCELMODE, 0, 0);
   auto tops = windows().top_levels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* t = window(*it);
@@ -321,12 +319,12 @@ void handle_input(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::key_down:
       note_modifiers(e.modifiers);
-      wm.keys_down[e.virtual_key] = true;
+      wm.set_key_down(e.virtual_key, true);
       post_key(e, true);
       break;
     case InputEvent::Kind::key_up:
       note_modifiers(e.modifiers);
-      wm.keys_down[e.virtual_key] = false;
+      wm.set_key_down(e.virtual_key, false);
       post_key(e, false);
       break;
     case InputEvent::Kind::text:
@@ -372,9 +370,9 @@ void handle_input(const InputEvent& e) {
       }
       break;
     case InputEvent::Kind::focus_lost:
-      if (window(wm.capture))
-        SendMessage(wm.capture, WM_CANCELMODE, 0, 0);
-      wm.keys_down.clear();
+      if (window(wm.capture()))
+        SendMessage(wm.capture(), WM_CANCELMODE, 0, 0);
+      wm.release_all_keys();
       break;
     case InputEvent::Kind::quit:
       quit_requested();
@@ -390,23 +388,23 @@ using namespace platform;
 
 HWND SetFocus(HWND hwnd) {
   WindowManager& wm = windows();
-  HWND previous = window(wm.focus) ? wm.focus : HWND();
+  HWND previous = window(wm.focus()) ? wm.focus() : HWND();
   if (hwnd && window(hwnd) == nullptr)
     return previous;
   if (hwnd == previous)
     return previous;
-  wm.focus = hwnd;
+  wm.set_focus(hwnd);
   if (previous)
     SendMessage(previous, WM_KILLFOCUS, hwnd.value, 0);
-  if (!hwnd || wm.focus != hwnd)
+  if (!hwnd || wm.focus() != hwnd)
     return previous;
   HWND top = top_level_of(hwnd);
   if (Window* t = window(top)) {
     if (!(t->window_class->style & CS_SAVEBITS)) {
       t->last_focus = hwnd;
-      if (wm.active != top) {
-        HWND old_active = wm.active;
-        wm.active = top;
+      if (wm.active() != top) {
+        HWND old_active = wm.active();
+        wm.set_active(top);
         t->frame_dirty = true;
         if (Window* o = window(old_active))
           o->frame_dirty = true;
@@ -419,10 +417,10 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-  return window(windows().focus) ? windows().focus : HWND();
+  return window(windows().focus()) ? windows().focus() : HWND();
 }
 HWND GetActiveWindow() {
-  return window(windows().active) ? windows().active : HWND();
+  return window(windows().active()) ? windows().active() : HWND();
 }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -437,15 +435,15 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND SetCapture(HWND hwnd) {
   HWND previous = GetCapture();
   if (window(hwnd))
-    windows().capture = hwnd;
+    windows().set_capture(hwnd);
   return previous;
 }
 
 void ReleaseCapture() {
-  windows().capture = HWND();
+  windows().set_capture(HWND());
 }
 HWND GetCapture() {
-  return window(windows().capture) ? windows().capture : HWND();
+  return window(windows().capture()) ? windows().capture() : HWND();
 }
 
 int GetKeyState(int virtualKey) {

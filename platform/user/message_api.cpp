@@ -29,7 +29,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
         break;
       handle_input(*event);
     }
-    wm.port->deliver();
+    wm.port().deliver();
     if (wm.peek_posted(filter))
       continue;
     if (paint_pending()) {
@@ -60,6 +60,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = window(hwnd);
   if (w == nullptr)
     return 0;
+  windows().trace(hwnd, message, wParam, lParam);
   return System::current().procedures().call(w->procedure, hwnd, message, wParam, lParam);
 }
 

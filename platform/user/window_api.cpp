@@ -39,7 +39,7 @@ void attach_to_display(Window& w) {
   System::current().display().create_window(w.handle.value, placement);
   System::current().display().set_title(w.handle.value, w.text);
   w.on_display = true;
-  windows().port->open();
+  windows().port().open();
 }
 
 }  // namespace
@@ -148,14 +148,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
   WindowManager& wm = windows();
   w = window(hwnd);
-  if (wm.focus == hwnd)
-    wm.focus = HWND();
-  if (wm.capture == hwnd)
-    wm.capture = HWND();
-  if (wm.active == hwnd)
-    wm.active = HWND();
-  if (wm.drag && wm.drag->window == hwnd)
-    wm.drag.reset();
+  wm.forget_window(hwnd);
   if (Window* parent = window(w->parent))
     std::erase(parent->children, hwnd);
   if (!w->is_child() && w->on_display)
@@ -199,8 +192,8 @@ BOOL ShowWindow(HWND hwnd, int show) {
       paint_top_level(*w);
     }
     System::current().display().show_window(hwnd.value, visible);
-    if (!visible && windows().focus && top_level_of(windows().focus) == hwnd) {
-      windows().focus = HWND();
+    if (!visible && windows().focus() && top_level_of(windows().focus()) == hwnd) {
+      windows().set_focus(HWND());
     }
   }
   return was_visible ? TRUE : FALSE;
@@ -229,10 +222,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style |= WS_DISABLED;
   if (!enable) {
     WindowManager& wm = windows();
-    if (wm.focus == hwnd)
+    if (wm.focus() == hwnd)
       SetFocus(HWND());
-    if (wm.capture == hwnd)
-      wm.capture = HWND();
+    if (wm.capture() == hwnd)
+      wm.set_capture(HWND());
   }
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   invalidate_window(*w, true);

@@ -412,13 +412,13 @@ Session::LiveObjects Session::live_objects() const {
 
 void Session::trace_messages(bool on) {
   if (!on) {
-    system_->windows().trace = nullptr;
+    system_->windows().set_trace(nullptr);
     return;
   }
-  system_->windows().trace = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  system_->windows().set_trace([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::fprintf(stderr, "trace: %s#%u msg 0x%04x w 0x%04x l 0x%lx\n", class_name(hwnd).c_str(),
                  hwnd.value, message, wParam, static_cast<unsigned long>(lParam));
-  };
+  });
 }
 
 std::string Session::read_config(const std::string& name) const {
