@@ -16,6 +16,22 @@ std::string_view first_line(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
+std::size_t longest_fitting_start(std::string_view line,
+                                  const std::function<bool(std::size_t)>& fits) {
+  if (fits(line.size()))
+    return line.size();
+  std::size_t low = 0;             // fits
+  std::size_t high = line.size();  // does not
+  for (;;) {
+    std::size_t middle = utf8::boundary_at_or_before(line, low + (high - low) / 2);
+    if (middle <= low)
+      middle = utf8::next_boundary(line, low);
+    if (middle >= high)
+      return low;
+    (fits(middle) ? low : high) = middle;
+  }
+}
+
 std::string_view EditText::selected() const {
   return std::string_view(text_).substr(selection_start(), selection_end() - selection_start());
 }
@@ -128,6 +144,20 @@ bool EditText::erase_forward() {
   if (caret_ >= text_.size())
     return false;
   erase_range(caret_, next_boundary(caret_));
+  return true;
+}
+
+bool EditText::erase_word_backward() {
+  if (has_selection() || caret_ == 0)
+    return erase_backward();
+  erase_range(word_left_of(caret_), caret_);
+  return true;
+}
+
+bool EditText::erase_word_forward() {
+  if (has_selection() || caret_ >= text_.size())
+    return erase_forward();
+  erase_range(caret_, word_right_of(caret_));
   return true;
 }
 

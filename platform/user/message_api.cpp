@@ -116,7 +116,8 @@ BOOL TranslateMessage(const MSG* msg) {
   WPARAM ch = 0;
   switch (msg->wParam) {
     case VK_BACK:
-      ch = 8;
+      // Ctrl+Backspace deletes a word in the key's own handling; it types nothing.
+      ch = GetKeyState(VK_CONTROL) < 0 && !sys ? 0 : 8;
       break;
     case VK_TAB:
       ch = 9;

@@ -110,5 +110,24 @@ TEST(EditText, AWordIsARunOfNonBlanksOrOfBlanks) {
   EXPECT_EQ(t.word_at(99), (std::pair<std::size_t, std::size_t>{14, 17}));
 }
 
+TEST(EditText, TheLongestFittingStartEndsOnACharacterBoundary) {
+  const std::string line =
+      "ab\xE2\x82\xAC\xE2\x82\xAC"
+      "cd";  // a b euro euro c d
+  for (std::size_t room = 0; room <= line.size(); ++room) {
+    int asked = 0;
+    const std::size_t got = longest_fitting_start(line, [&](std::size_t bytes) {
+      ++asked;
+      return bytes <= room;
+    });
+    const std::size_t boundaries[] = {0, 1, 2, 5, 8, 9, 10};
+    std::size_t expected = 0;
+    for (std::size_t b : boundaries)
+      expected = b <= room ? b : expected;
+    EXPECT_EQ(got, expected) << "room " << room;
+    EXPECT_LE(asked, 5) << "room " << room;
+  }
+}
+
 }  // namespace
 }  // namespace platform::controls
