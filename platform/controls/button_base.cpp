@@ -1,12 +1,13 @@
 #include "controls/button_base.h"
 
+#include "user/key_flags.h"
+
 namespace platform::controls {
 
 namespace {
 
 constexpr LRESULT kStatePushed = 0x0004;
 constexpr LRESULT kStateFocus = 0x0008;
-constexpr LPARAM kKeyRepeatBit = 0x40000000;
 
 }  // namespace
 
@@ -134,7 +135,7 @@ void ButtonBase::on_button_up(POINT point) {
 void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
   if (!takes_clicks())
     return;
-  bool repeat = (flags & kKeyRepeatBit) != 0;
+  const bool repeat = is_key_repeat(flags);
   if (key == VK_SPACE && !repeat && !mouse_tracking_ && !key_tracking_) {
     key_tracking_ = true;
     set_pressed(true);

@@ -15,6 +15,7 @@
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "user/geometry.h"
+#include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
 #include "user/system.h"
@@ -123,6 +124,9 @@ bool dialog_key(HWND dialog, MSG& msg) {
       return true;
     }
     case VK_RETURN: {
+      // A held Return presses once: its auto-repeats are taken and do nothing.
+      if (is_key_repeat(msg.lParam))
+        return true;
       LRESULT own = control ? SendMessage(control, WM_GETDLGCODE, 0, 0) : 0;
       if (own & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
         send_command(dialog, GetDlgCtrlID(control));

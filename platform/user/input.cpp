@@ -5,6 +5,7 @@
 
 #include "platform/win16.h"
 #include "user/geometry.h"
+#include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
 #include "user/system.h"
@@ -52,15 +53,14 @@ void post_key(const InputEvent& e, bool down) {
   const bool ctrl = (e.modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
   const bool sys = (alt && !ctrl) || e.virtual_key == VK_F10;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  DWORD flags = 1;
+  LPARAM flags = 1;  // a repeat count of one: each repeat comes as its own message
   if (alt)
-    flags |= 1u << 29;
+    flags |= kKeyAltDown;
   if (!down || e.repeat)
-    flags |= 1u << 30;
+    flags |= kKeyWasDown;
   if (!down)
-    flags |= 1u << 31;
-  windows().post(
-      MSG{target, message, static_cast<WPARAM>(e.virtual_key), static_cast<LPARAM>(flags)});
+    flags |= kKeyReleased;
+  windows().post(MSG{target, message, static_cast<WPARAM>(e.virtual_key), flags});
 }
 
 void post_text(const InputEvent& e) {

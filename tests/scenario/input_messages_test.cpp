@@ -1,7 +1,9 @@
 // How the display's input becomes messages: each mouse button's press, release and double-click,
-// with and without CS_DBLCLKS, the wheel; and how peeking and waiting leave the queue.
+// with and without CS_DBLCLKS, the wheel, the keys' state bits; and how peeking and waiting leave
+// the queue.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 using platform::InputEvent;
 using testing_support::Session;
 
-std::vector<std::string> mouse_log;
+std::vector<std::string> input_log;
 
 std::string mouse_message_name(UINT message) {
   switch (message) {
@@ -42,14 +44,22 @@ std::string mouse_message_name(UINT message) {
   }
 }
 
-// Records every mouse message except motion as "NAME wParam x,y" (wParam signed for the wheel).
-LRESULT CALLBACK mouse_recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Records every mouse message but motion as "NAME wParam x,y" (wParam signed for the wheel), and
+// every key message as "message wParam lParam".
+LRESULT CALLBACK input_recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::string name = mouse_message_name(message);
   if (!name.empty()) {
     const int w = message == WM_MOUSEWHEEL ? static_cast<short>(wParam) : static_cast<int>(wParam);
-    mouse_log.push_back(name + " " + std::to_string(w) + " " +
+    input_log.push_back(name + " " + std::to_string(w) + " " +
                         std::to_string(static_cast<short>(LOWORD(lParam))) + "," +
                         std::to_string(static_cast<short>(HIWORD(lParam))));
+    return 0;
+  }
+  if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) {
+    char line[64];
+    std::snprintf(line, sizeof line, "0x%04X %u 0x%08lX", message, static_cast<unsigned>(wParam),
+                  static_cast<unsigned long>(lParam));
+    input_log.push_back(line);
     return 0;
   }
   if (message == WM_CLOSE)
@@ -60,7 +70,7 @@ LRESULT CALLBACK mouse_recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 void register_class(const char* name, UINT style) {
   WNDCLASS wc;
   wc.style = style;
-  wc.lpfnWndProc = mouse_recorder;
+  wc.lpfnWndProc = input_recorder;
   wc.lpszClassName = name;
   RegisterClass(&wc);
 }
@@ -74,10 +84,10 @@ void run_message_loop() {
 }
 
 // Two frameless windows at 50,60 on the screen, one asking for double-clicks and one not.
-class MouseMessages : public ::testing::Test {
+class InputMessages : public ::testing::Test {
  protected:
   void SetUp() override {
-    mouse_log.clear();
+    input_log.clear();
     register_class("plain", 0);
     register_class("double", CS_DBLCLKS);
     session.run([this] {
@@ -92,13 +102,13 @@ class MouseMessages : public ::testing::Test {
 
   // What one display event becomes, with any button it leaves down let go afterwards.
   std::vector<std::string> messages_for(HWND target, InputEvent event) {
-    mouse_log.clear();
+    input_log.clear();
     event.window = target.value;
     event.x = 10;
     event.y = 20;
     session.display().queue(event);
     session.idle();
-    std::vector<std::string> seen = mouse_log;
+    std::vector<std::string> seen = input_log;
     if (event.kind == InputEvent::Kind::button_down) {
       event.kind = InputEvent::Kind::button_up;
       session.display().queue(event);
@@ -122,7 +132,7 @@ struct MouseCase {
   std::vector<std::string> expected;
 };
 
-TEST_F(MouseMessages, EachButtonAndTheWheelBecomeTheirClassicMessages) {
+TEST_F(InputMessages, EachButtonAndTheWheelBecomeTheirClassicMessages) {
   using K = InputEvent::Kind;
   const std::string at = " 10,20";
   const MouseCase cases[] = {
@@ -155,17 +165,51 @@ TEST_F(MouseMessages, EachButtonAndTheWheelBecomeTheirClassicMessages) {
   }
 }
 
-TEST_F(MouseMessages, ButtonsHeldTogetherAreAllInTheKeyFlags) {
+TEST_F(InputMessages, ButtonsHeldTogetherAreAllInTheKeyFlags) {
   InputEvent left{InputEvent::Kind::button_down};
   left.window = plain.value, left.x = 10, left.y = 20, left.button = 1;
   session.display().queue(left);
   InputEvent middle = left;
   middle.button = 2;
-  mouse_log.clear();
+  input_log.clear();
   EXPECT_EQ(messages_for(plain, middle),
             (std::vector<std::string>{"WM_LBUTTONDOWN 1 10,20", "WM_MBUTTONDOWN 17 10,20"}));
   EXPECT_LT(GetKeyState(VK_LBUTTON), 0);
   EXPECT_EQ(GetKeyState(VK_MBUTTON), 0);
+}
+
+// The classic key-state bits: bit 29 Alt, bit 30 the key was down before (a repeat, or a key
+// going up), bit 31 a key going up; the repeat count is 1.
+TEST_F(InputMessages, KeysCarryTheClassicStateBits) {
+  SetFocus(plain);
+  session.idle();
+  const unsigned alt = static_cast<unsigned>(platform::Modifier::alt);
+  struct KeyCase {
+    const char* what;
+    InputEvent::Kind kind;
+    bool repeat;
+    unsigned modifiers;
+    std::string expected;
+  };
+  using K = InputEvent::Kind;
+  const KeyCase cases[] = {
+      {"a press", K::key_down, false, 0, "0x0100 13 0x00000001"},
+      {"a repeat", K::key_down, true, 0, "0x0100 13 0x40000001"},
+      {"a release", K::key_up, false, 0, "0x0101 13 0xC0000001"},
+      {"Alt held", K::key_down, false, alt, "0x0104 13 0x20000001"},
+      {"Alt held, repeated", K::key_down, true, alt, "0x0104 13 0x60000001"},
+      {"Alt held, released", K::key_up, false, alt, "0x0105 13 0xE0000001"},
+  };
+  for (const KeyCase& c : cases) {
+    input_log.clear();
+    InputEvent e{c.kind};
+    e.virtual_key = VK_RETURN;
+    e.repeat = c.repeat;
+    e.modifiers = c.modifiers;
+    session.display().queue(e);
+    session.idle();
+    EXPECT_EQ(input_log, std::vector<std::string>{c.expected}) << c.what;
+  }
 }
 
 // Peeking or waiting leaves the queue as it was: the messages come in the order they were posted.

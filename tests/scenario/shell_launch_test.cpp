@@ -126,6 +126,24 @@ TEST_F(ShellLaunch, AStartThatReportsBackEntersTheList) {
   EXPECT_EQ(items(), (std::vector<std::string>{"reported.exe"}));
 }
 
+// Holding Return (or a key that bounces) makes the keyboard repeat it: one press, one start.
+TEST_F(ShellLaunch, AHeldReturnStartsNebboOnce) {
+  install_nebbo();
+  start_shell();
+  session().type("held.exe");
+  session().hold_key(VK_RETURN, 60);
+  EXPECT_EQ(launches_before_marker(), (std::vector<Launch>{{1, "held.exe"}}));
+}
+
+TEST_F(ShellLaunch, AHeldSpaceOnTheLaunchButtonStartsNebboOnce) {
+  install_nebbo();
+  start_shell();
+  session().type("spaced.exe");
+  SetFocus(launch_button());
+  session().hold_key(VK_SPACE, 60);
+  EXPECT_EQ(launches_before_marker(), (std::vector<Launch>{{1, "spaced.exe"}}));
+}
+
 // A megabyte from the clipboard: the field keeps as much as its limit takes (cut at a character
 // boundary) and says it is full; the launch reads its 253 characters, as it does of typed text.
 TEST_F(ShellLaunch, AHugePasteFillsTheBoxAndLaunchesIts253Characters) {

@@ -208,10 +208,11 @@ bool Session::wait_until(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
-void Session::queue_key(InputEvent::Kind kind, unsigned vk, unsigned modifiers) {
+void Session::queue_key(InputEvent::Kind kind, unsigned vk, unsigned modifiers, bool repeat) {
   InputEvent e{kind};
   e.virtual_key = vk;
   e.modifiers = modifiers;
+  e.repeat = repeat;
   display_->queue(e);
 }
 
@@ -233,6 +234,17 @@ void Session::key_down(unsigned vk, unsigned modifiers) {
 }
 
 void Session::key_up(unsigned vk, unsigned modifiers) {
+  queue_key(InputEvent::Kind::key_up, vk, modifiers);
+  idle();
+}
+
+void Session::hold_key(unsigned vk, int repeats, unsigned modifiers) {
+  queue_key(InputEvent::Kind::key_down, vk, modifiers);
+  idle();
+  for (int i = 0; i < repeats; ++i) {
+    queue_key(InputEvent::Kind::key_down, vk, modifiers, true);
+    idle();
+  }
   queue_key(InputEvent::Kind::key_up, vk, modifiers);
   idle();
 }
