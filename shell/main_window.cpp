@@ -2,6 +2,7 @@
 // system-menu commands. MainDlgProc prepares it and routes every event to the part that
 // handles it; CommandEditProc subclasses the command box's edit field.
 #include "dialogs/dialogs.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 static HMENU systemMenu;
@@ -44,8 +45,17 @@ static void AddSystemMenuCommands(HWND hwnd) {
   AppendMenu(systemMenu, MF_STRING, IDM_EMPTY_LIST, "Empty list");
 }
 
+/* Suggestions from the recent list and the file system while typing, unless switched off. */
+static void EnableCommandCompletion(HWND hwnd) {
+  if (GetPrivateProfileInt(INI_SECTION_PREFERENCES, INI_KEY_AUTO_COMPLETE,
+                           INI_DEFAULT_AUTO_COMPLETE, INI_FILE)) {
+    EnableAutoComplete(GetDlgItem(hwnd, IDC_COMMAND), ACO_RECENTLIST | ACO_FILESYSTEM);
+  }
+}
+
 static BOOL OnInitDialog(HWND hwnd) {
   SubclassCommandEdit(hwnd);
+  EnableCommandCompletion(hwnd);
   SetClassWord(hwnd, GCW_HICON, WORD(LoadIcon(InstanceOf(hwnd), MAKEINTRESOURCE(IDI_SHELL))));
   statusMessageId = RegisterWindowMessage("NebboMessage");
   AddSystemMenuCommands(hwnd);
