@@ -42,18 +42,17 @@ void place_caption(FrameGeometry& g, const Rect& inner, bool system_menu, int b,
 FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
                              const ScreenMetrics& metrics) {
   FrameGeometry g;
+  g.client = r;
+  if (style & WS_CHILD)
+    return g;
   const int b = std::max(0, metrics.border_width);
   const int frame = has_dialog_frame(style) ? kDialogFrameWidth : 0;
-  if (style & WS_CHILD) {
-    g.client = r;
-  } else if (has_caption(style)) {
+  if (has_caption(style)) {
     place_caption(g, inset(r, frame), system_menu, b, metrics);
   } else if (frame > 0) {
     g.client = inset(r, frame + b);
   } else if (style & WS_BORDER) {
     g.client = inset(r, b);
-  } else {
-    g.client = r;
   }
   return g;
 }

@@ -105,7 +105,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   HWND hwnd = windows().allocate(std::move(w));
   if (!hwnd)
     return HWND();
-  Window& created = windows().get(hwnd);
+  Window& created = *windows().find(hwnd);  // just made
   if (child)
     parent_window->children.push_back(hwnd);
   if (!child)
@@ -523,7 +523,6 @@ WindowData* get_window_data(HWND hwnd) {
   Window* w = window(hwnd);
   return w ? w->data.get() : nullptr;
 }
-
 
 void cancel_popup_of_moved(HWND top) {
   Window* popup = window(windows().capture());

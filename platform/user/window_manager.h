@@ -34,7 +34,6 @@ class WindowManager {
 
   // ---- windows and classes
   Window* find(HWND hwnd);  // nullptr for a stale, foreign or unknown handle
-  Window& get(HWND hwnd) { return *find(hwnd); }
   HWND allocate(std::unique_ptr<Window> window);
   void release(HWND hwnd);
   WindowClass* find_class(std::string_view name);

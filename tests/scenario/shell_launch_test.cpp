@@ -150,7 +150,7 @@ TEST_F(ShellLaunch, AHugePasteFillsTheBoxAndLaunchesIts253Characters) {
   install_nebbo();
   start_shell();
   std::string megabyte;
-  while (megabyte.size() < 1024 * 1024) {
+  while (megabyte.size() < std::size_t{1024} * 1024) {
     megabyte += "abcd\xE2\x82\xAC";  // 7 bytes: the 30000th byte is inside the euro sign
   }
   session().display().set_clipboard_text(megabyte);
