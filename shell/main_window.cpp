@@ -58,6 +58,12 @@ static BOOL OnInitDialog(HWND hwnd) {
   EnableCommandCompletion(hwnd);
   SetClassWord(hwnd, GCW_HICON, WORD(LoadIcon(InstanceOf(hwnd), MAKEINTRESOURCE(IDI_SHELL))));
   statusMessageId = RegisterWindowMessage("NebboMessage");
+  if (!statusMessageId) {
+    /* No report could ever reach the window, so no start would be remembered: end before the
+       list is loaded, which leaves the stored list as it is. The platform has said why. */
+    EndDialog(hwnd, -1);
+    return TRUE;
+  }
   AddSystemMenuCommands(hwnd);
   LoadRecentCommands(hwnd, IDC_COMMAND);
   CreatePictureButtons(hwnd);
@@ -116,7 +122,7 @@ static void OnSysCommand(HWND hwnd, WPARAM command) {
 }
 
 static void OnDestroy(HWND hwnd) {
-  if (!SaveRecentCommands(hwnd, IDC_COMMAND)) {
+  if (statusMessageId && !SaveRecentCommands(hwnd, IDC_COMMAND)) {
     MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
   }
   RestoreCommandEdit();

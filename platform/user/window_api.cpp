@@ -39,7 +39,6 @@ void attach_to_display(Window& w) {
   System::current().display().create_window(w.handle.value, placement);
   System::current().display().set_title(w.handle.value, w.text);
   w.on_display = true;
-  windows().port().open();
 }
 
 }  // namespace
@@ -77,6 +76,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   if (child && parent_window == nullptr)
     return HWND();
   if (parent && parent_window == nullptr)
+    return HWND();
+  // A top-level window that other programs could not reach would silently lose what they send.
+  if (!child && !windows().port().open())
     return HWND();
 
   CREATESTRUCT cs;
