@@ -42,7 +42,9 @@ constexpr win16::DialogItemTemplate kAboutItems[] = {
     {"static", -1, "#101", 16, 15, 18, 20, 0x50000003},
     {"static", -1, kCredits, 32, 40, 136, 79, 0x50020001},
     {"button", -1, "", 4, 0, 176, 144, 0x50000007},
-    {"static", -1, "RiverOduzu\nver. 1.3", 32, 12, 137, 24, 0x50020001},
+    // Narrowed by 3 units on each side, about the same centre, so that it clears the icon (which
+    // takes its 32 pixels, a little more than its 18 units): its centred lines stay put.
+    {"static", -1, "RiverOduzu\nver. 1.3", 35, 12, 131, 24, 0x50020001},
 };
 
 }  // namespace

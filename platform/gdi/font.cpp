@@ -1,5 +1,6 @@
 // Drawing and measuring a line in the dialog face. Text the face holds takes the short way (its
 // advances, no allocation); anything else is laid out in full.
+#include "base/utf8.h"
 #include "gdi/text.h"
 
 namespace platform::gdi {
@@ -12,7 +13,7 @@ template <class Each>
 bool for_each_in_face(const BitmapFace& face, std::string_view utf8, Each each) {
   int x = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const BitmapGlyph* glyph = face.find(utf8_next(utf8, pos));
+    const BitmapGlyph* glyph = face.find(platform::utf8::decode(utf8, pos));
     if (glyph == nullptr) {
       return false;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/utf8.h"
 #include "gdi/fallback_fonts.h"
 #include "gdi/outline_font.h"
 #include "gdi/text.h"
@@ -46,7 +47,7 @@ std::vector<Char> decode(std::string_view utf8, const BitmapFace& face) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     Char c;
     c.offset = pos;
-    c.code = utf8_next(utf8, pos);
+    c.code = platform::utf8::decode(utf8, pos);
     c.end = pos;
     c.bitmap = face.find(c.code);
     chars.push_back(c);
@@ -196,10 +197,10 @@ void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view ut
 
 // A character no font has: the replacement character from a font that has it, else a box.
 void shape_missing(Run& run, const BitmapFace& face, FallbackFonts& fallback) {
-  const OutlineFont* font = fallback.font_for(kReplacementCharacter);
+  const OutlineFont* font = fallback.font_for(platform::utf8::kReplacementCharacter);
   hb_codepoint_t index = 0;
   const bool has_replacement =
-      font != nullptr && hb_font_get_nominal_glyph(font->shaper(), kReplacementCharacter, &index);
+      font != nullptr && hb_font_get_nominal_glyph(font->shaper(), platform::utf8::kReplacementCharacter, &index);
   for (std::size_t k = 0; k < run.last - run.first; ++k) {
     const std::size_t i = run.right_to_left() ? run.last - 1 - k : run.first + k;
     if (has_replacement) {

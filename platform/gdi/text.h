@@ -42,15 +42,6 @@ const Font& font_for(std::string_view family, int point_size);
 const Font& dialog_font();
 const Font& caption_font();  // bold dialog font
 
-// Byte offset in `utf8` of the character boundary at or before `offset`.
-std::size_t utf8_floor(std::string_view utf8, std::size_t offset);
-
-// The character at `pos`, moving `pos` past it. A byte that does not start a well-formed
-// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) reads as
-// U+FFFD and advances one byte, so every input decodes and nothing reads past the end.
-char32_t utf8_next(std::string_view utf8, std::size_t& pos);
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
-
 // One line with classic "&" prefixes: "&x" underlines x, "&&" is one "&". `visible` is the text
 // without the prefix marks; `underline_at` the byte offset of the underlined character in it, or
 // npos.

@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "support/installed_fonts.h"
 
 #include <fontconfig/fontconfig.h>
@@ -35,7 +36,7 @@ bool installed_fonts_hold(std::string_view utf8) {
   }
   bool all = true;
   for (std::size_t pos = 0; all && pos < utf8.size();) {
-    all = some_font_holds(config, platform::gdi::utf8_next(utf8, pos));
+    all = some_font_holds(config, platform::utf8::decode(utf8, pos));
   }
   FcConfigDestroy(config);
   return all;
