@@ -571,7 +571,9 @@ class EditField final : public WindowData {
     accessibility_events().caret_moved(hwnd_);
   }
 
+  // The text lives here, not in the window: the screen reader hears of the change from the field.
   void text_changed() {
+    accessibility_events().text_changed(hwnd_);
     keep_caret_visible();
     repaint(hwnd_);
     notify_parent(hwnd_, EN_UPDATE);
