@@ -1,5 +1,7 @@
 #include "gdi/fallback_fonts.h"
 
+#include <cstdio>
+
 namespace platform::gdi {
 
 namespace {
@@ -69,6 +71,17 @@ FT_Library FontLibraries::freetype() {
   return freetype_;
 }
 
+const HarfBuzzLibrary* FontLibraries::harfbuzz() {
+  if (!harfbuzz_tried_) {
+    harfbuzz_tried_ = true;
+    std::string error;
+    harfbuzz_ = HarfBuzzLibrary::load(&error);
+    if (!harfbuzz_)
+      std::fprintf(stderr, "riveroduzu: text is not shaped: %s\n", error.c_str());
+  }
+  return harfbuzz_.get();
+}
+
 FallbackFonts::FallbackFonts(FontLibraries& libraries, int pixel_size, bool bold)
     : libraries_(libraries), pixel_size_(pixel_size), bold_(bold) {}
 
@@ -112,8 +125,8 @@ void FallbackFonts::sort_installed_fonts() {
 
 const OutlineFont* FallbackFonts::open(Candidate& candidate) {
   if (!candidate.font && !candidate.unusable) {
-    candidate.font =
-        OutlineFont::open(libraries_.freetype(), candidate.file, candidate.index, pixel_size_);
+    candidate.font = OutlineFont::open(libraries_.freetype(), libraries_.harfbuzz(), candidate.file,
+                                       candidate.index, pixel_size_);
     candidate.unusable = !candidate.font;
   }
   return candidate.font.get();

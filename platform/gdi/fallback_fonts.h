@@ -1,9 +1,10 @@
 // Installed fonts for the characters the built-in face lacks.
 //
 // Nothing here starts before a text needs it: FontLibraries opens fontconfig's configuration and
-// FreeType on its first use, and each FallbackFonts asks fontconfig to sort the installed fonts for
-// its face's pattern on its first character. A character then comes from the first sorted font
-// whose character set holds it, opened at the face's pixel size; the choice is kept per character.
+// FreeType on its first use, and HarfBuzz when the first installed font is opened; each
+// FallbackFonts asks fontconfig to sort the installed fonts for its face's pattern on its first
+// character. A character then comes from the first sorted font whose character set holds it, opened
+// at the face's pixel size; the choice is kept per character.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "gdi/font_source.h"
+#include "gdi/harfbuzz_library.h"
 #include "gdi/outline_font.h"
 
 namespace platform::gdi {
@@ -30,6 +32,8 @@ class FontLibraries {
   // Both start on the first call; either is null when it could not start.
   FcConfig* config();
   FT_Library freetype();
+  // Loaded on the first call; null when it could not be (the fonts are then laid out unshaped).
+  const HarfBuzzLibrary* harfbuzz();
   bool started() const { return started_; }
 
  private:
@@ -39,6 +43,8 @@ class FontLibraries {
   bool started_ = false;
   FcConfig* config_ = nullptr;
   FT_Library freetype_ = nullptr;
+  bool harfbuzz_tried_ = false;
+  std::unique_ptr<HarfBuzzLibrary> harfbuzz_;
 };
 
 class FallbackFonts {

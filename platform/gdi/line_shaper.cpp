@@ -1,5 +1,6 @@
 // Builds a LineLayout: the simple path for text the built-in face holds, and the full path
-// (direction, font per character, shaping, visual order) for everything else.
+// (direction, font per character, shaping, visual order) for everything else. HarfBuzz shapes the
+// runs in installed fonts when it could be loaded; otherwise each character takes its own glyph.
 #include <fribidi.h>
 #include <hb.h>
 
@@ -92,9 +93,14 @@ void resolve_levels(std::vector<Char>& chars) {
   }
 }
 
-// Marks and joiners stay in their base's font, so the cluster is shaped as one.
-bool follows_its_base(char32_t code) {
-  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), code)) {
+// Marks and joiners stay in their base's font, so the cluster is shaped as one. Unshaped, the
+// marks alone (by their bidirectional type) do.
+bool follows_its_base(char32_t code, const OutlineFont& base) {
+  const HarfBuzzLibrary* hb = base.harfbuzz();
+  if (hb == nullptr) {
+    return fribidi_get_bidi_type(code) == FRIBIDI_TYPE_NSM;
+  }
+  switch (hb->unicode_general_category(hb->unicode_funcs_get_default(), code)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
@@ -109,8 +115,8 @@ void choose_sources(std::vector<Char>& chars, FallbackFonts& fallback) {
   for (std::size_t i = 0; i < chars.size(); ++i) {
     Char& c = chars[i];
     const Char* base = i > 0 ? &chars[i - 1] : nullptr;
-    if (base != nullptr && base->source == Source::outline && follows_its_base(c.code) &&
-        base->font->has_char(c.code)) {
+    if (base != nullptr && base->source == Source::outline &&
+        follows_its_base(c.code, *base->font) && base->font->has_char(c.code)) {
       c.source = Source::outline;
       c.font = base->font;
     } else if (c.bitmap != nullptr) {
@@ -154,7 +160,8 @@ void shape_in_face(Run& run, const std::vector<Char>& chars, const BitmapFace& f
 }
 
 struct BufferDeleter {
-  void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); }
+  const HarfBuzzLibrary* hb;
+  void operator()(hb_buffer_t* b) const { hb->buffer_destroy(b); }
 };
 
 int round_26_6(hb_position_t v) {
@@ -167,20 +174,41 @@ std::size_t char_at_offset(const std::vector<Char>& chars, std::size_t offset) {
   return static_cast<std::size_t>(it - chars.begin());
 }
 
+// Without HarfBuzz: each character its own glyph (mirrored when read right to left), in visual
+// order, with FreeType's advances.
+void shape_unshaped(Run& run, const std::vector<Char>& chars, const OutlineFont& font) {
+  for (std::size_t k = 0; k < run.last - run.first; ++k) {
+    const std::size_t i = run.right_to_left() ? run.last - 1 - k : run.first + k;
+    unsigned index = font.glyph_index(chars[i].code);
+    FriBidiChar mirrored = 0;
+    if (run.right_to_left() && fribidi_get_mirror_char(chars[i].code, &mirrored)) {
+      if (const unsigned m = font.glyph_index(mirrored); m != 0) {
+        index = m;
+      }
+    }
+    run.glyphs.push_back({PlacedGlyph{.outline = &font, .index = index}, font.advance(index), i});
+  }
+}
+
 void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view utf8) {
-  const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
+  const OutlineFont& font = *chars[run.first].font;
+  const HarfBuzzLibrary* hb = font.harfbuzz();
+  if (hb == nullptr) {
+    shape_unshaped(run, chars, font);
+    return;
+  }
+  const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb->buffer_create(), BufferDeleter{hb});
   const std::size_t start = chars[run.first].offset;
   const std::size_t length = chars[run.last - 1].end - start;
   // The whole line goes in as context, so letters join across the run's edges.
-  hb_buffer_add_utf8(buffer.get(), utf8.data(), static_cast<int>(utf8.size()),
-                     static_cast<unsigned>(start), static_cast<int>(length));
-  hb_buffer_set_direction(buffer.get(), run.right_to_left() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-  hb_buffer_guess_segment_properties(buffer.get());
-  const OutlineFont& font = *chars[run.first].font;
-  hb_shape(font.shaper(), buffer.get(), nullptr, 0);
+  hb->buffer_add_utf8(buffer.get(), utf8.data(), static_cast<int>(utf8.size()),
+                      static_cast<unsigned>(start), static_cast<int>(length));
+  hb->buffer_set_direction(buffer.get(), run.right_to_left() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb->buffer_guess_segment_properties(buffer.get());
+  hb->shape(font.shaper(), buffer.get(), nullptr, 0);
   unsigned count = 0;
-  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &count);
-  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer.get(), &count);
+  const hb_glyph_info_t* info = hb->buffer_get_glyph_infos(buffer.get(), &count);
+  const hb_glyph_position_t* pos = hb->buffer_get_glyph_positions(buffer.get(), &count);
   hb_position_t pen = 0;
   for (unsigned g = 0; g < count; ++g) {
     // Pen positions are rounded, not each advance, so rounding errors do not add up.
@@ -198,13 +226,22 @@ void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view ut
 // A character no font has: the replacement character from a font that has it, else a box.
 void shape_missing(Run& run, const BitmapFace& face, FallbackFonts& fallback) {
   const OutlineFont* font = fallback.font_for(platform::utf8::kReplacementCharacter);
+  const HarfBuzzLibrary* hb = font != nullptr ? font->harfbuzz() : nullptr;
   hb_codepoint_t index = 0;
-  const bool has_replacement =
-      font != nullptr && hb_font_get_nominal_glyph(font->shaper(), platform::utf8::kReplacementCharacter, &index);
+  bool has_replacement = false;
+  if (hb != nullptr) {
+    has_replacement =
+        hb->font_get_nominal_glyph(font->shaper(), platform::utf8::kReplacementCharacter, &index);
+  } else if (font != nullptr) {
+    index = font->glyph_index(platform::utf8::kReplacementCharacter);
+    has_replacement = index != 0;
+  }
   for (std::size_t k = 0; k < run.last - run.first; ++k) {
     const std::size_t i = run.right_to_left() ? run.last - 1 - k : run.first + k;
     if (has_replacement) {
-      const int advance = round_26_6(hb_font_get_glyph_h_advance(font->shaper(), index));
+      const int advance = hb != nullptr
+                              ? round_26_6(hb->font_get_glyph_h_advance(font->shaper(), index))
+                              : font->advance(index);
       run.glyphs.push_back({PlacedGlyph{.outline = font, .index = index}, advance, i});
     } else {
       const int width = missing_box_width(face);

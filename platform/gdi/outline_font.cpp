@@ -1,6 +1,6 @@
 #include "gdi/outline_font.h"
 
-#include <hb-ft.h>
+#include FT_ADVANCES_H
 
 #include <algorithm>
 
@@ -14,8 +14,9 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 }  // namespace
 
-std::unique_ptr<OutlineFont> OutlineFont::open(FT_Library library, const std::string& file,
-                                               int face_index, int pixel_size) {
+std::unique_ptr<OutlineFont> OutlineFont::open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
+                                               const std::string& file, int face_index,
+                                               int pixel_size) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, file.c_str(), face_index, &face) != 0) {
     return nullptr;
@@ -24,27 +25,39 @@ std::unique_ptr<OutlineFont> OutlineFont::open(FT_Library library, const std::st
     FT_Done_Face(face);
     return nullptr;
   }
-  std::unique_ptr<OutlineFont> font(new OutlineFont(face, file, face_index));
-  if (font->shaper_ == nullptr) {
+  std::unique_ptr<OutlineFont> font(new OutlineFont(face, harfbuzz, file, face_index));
+  if (harfbuzz != nullptr && font->shaper_ == nullptr) {
     return nullptr;
   }
   return font;
 }
 
-OutlineFont::OutlineFont(FT_Face face, std::string file, int face_index)
-    : face_(face), file_(std::move(file)), face_index_(face_index) {
+OutlineFont::OutlineFont(FT_Face face, const HarfBuzzLibrary* harfbuzz, std::string file,
+                         int face_index)
+    : face_(face), harfbuzz_(harfbuzz), file_(std::move(file)), face_index_(face_index) {
   // The HarfBuzz font reads the same FT_Face; it does not own it.
-  shaper_ = hb_ft_font_create(face_, nullptr);
+  if (harfbuzz_ != nullptr) {
+    shaper_ = harfbuzz_->ft_font_create(face_, nullptr);
+  }
   if (shaper_ != nullptr) {
-    hb_ft_font_set_load_flags(shaper_, kLoadFlags);
+    harfbuzz_->ft_font_set_load_flags(shaper_, kLoadFlags);
   }
 }
 
 OutlineFont::~OutlineFont() {
   if (shaper_ != nullptr) {
-    hb_font_destroy(shaper_);
+    harfbuzz_->font_destroy(shaper_);
   }
   FT_Done_Face(face_);
+}
+
+int OutlineFont::advance(unsigned index) const {
+  FT_Fixed advance = 0;
+  if (FT_Get_Advance(face_, index, kLoadFlags, &advance) != 0) {
+    return 0;
+  }
+  // In 16.16 pixels, rounded.
+  return static_cast<int>((advance + 0x8000) >> 16);
 }
 
 OutlineFont::Glyph OutlineFont::render(unsigned index) const {

@@ -1,5 +1,6 @@
 // An installed font file opened with FreeType at one pixel size, for the characters the built-in
-// face lacks: HarfBuzz shapes text in it, and its glyphs are rendered in grey and cached by index.
+// face lacks: HarfBuzz shapes text in it (when it could be loaded), and its glyphs are rendered in
+// grey and cached by index.
 #pragma once
 
 #include <ft2build.h>
@@ -12,14 +13,16 @@
 #include <vector>
 
 #include "gdi/canvas.h"
+#include "gdi/harfbuzz_library.h"
 
 namespace platform::gdi {
 
 class OutlineFont {
  public:
-  // Nullptr when the file cannot be opened or set to that size.
-  static std::unique_ptr<OutlineFont> open(FT_Library library, const std::string& file,
-                                           int face_index, int pixel_size);
+  // Nullptr when the file cannot be opened or set to that size. Without `harfbuzz` the font is
+  // not shaped: it has no shaper(), and its characters take their own glyphs.
+  static std::unique_ptr<OutlineFont> open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
+                                           const std::string& file, int face_index, int pixel_size);
   ~OutlineFont();
   OutlineFont(const OutlineFont&) = delete;
   OutlineFont& operator=(const OutlineFont&) = delete;
@@ -27,7 +30,12 @@ class OutlineFont {
   const std::string& file() const { return file_; }
   int face_index() const { return face_index_; }
   bool has_char(char32_t code) const { return FT_Get_Char_Index(face_, code) != 0; }
+  // Both null for a font that is not shaped.
+  const HarfBuzzLibrary* harfbuzz() const { return harfbuzz_; }
   hb_font_t* shaper() const { return shaper_; }
+  // Unshaped: the glyph FreeType maps `code` to (0 when none), and its advance in pixels.
+  unsigned glyph_index(char32_t code) const { return FT_Get_Char_Index(face_, code); }
+  int advance(unsigned index) const;
   // Draws glyph `index` with its origin at x on `baseline`.
   void draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const;
 
@@ -40,11 +48,12 @@ class OutlineFont {
     std::vector<unsigned char> coverage;
   };
 
-  OutlineFont(FT_Face face, std::string file, int face_index);
+  OutlineFont(FT_Face face, const HarfBuzzLibrary* harfbuzz, std::string file, int face_index);
   const Glyph& glyph(unsigned index) const;
   Glyph render(unsigned index) const;
 
   FT_Face face_;
+  const HarfBuzzLibrary* harfbuzz_;
   hb_font_t* shaper_ = nullptr;
   std::string file_;
   int face_index_ = 0;
