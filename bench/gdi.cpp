@@ -1,9 +1,11 @@
-// One full repaint of a 300 x 60 window as the shell's main window draws: frame and caption, the
-// command field, two 24 x 22 picture-button faces copied from memory DCs, and a line of text.
+// One screenshot of a screen encoded as PNG; one full repaint of a 300 x 60 window as the shell's
+// main window draws: frame and caption, the command field, two 24 x 22 picture-button faces copied
+// from memory DCs, and a line of text.
 #include <benchmark/benchmark.h>
 
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
+#include "gdi/png_writer.h"
 #include "platform/gdi.h"
 #include "platform/styles.h"
 
@@ -64,8 +66,25 @@ void BM_DialogFontTextWidth(benchmark::State& state) {
   }
 }
 
+// A screenshot of a 640 x 480 screen: the desktop colour with a dialog's worth of detail.
+void BM_ScreenshotEncode(benchmark::State& state) {
+  Surface screen(640, 480, 0xFF008080u);
+  for (int y = 100; y < 300; ++y) {
+    for (int x = 50; x < 400; ++x) {
+      screen.set(x, y, (x * 7 + y * 3) % 11 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = platform::gdi::encode_png(screen).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ScreenshotEncode);
 BENCHMARK(BM_MainWindowRepaintFlat);
 BENCHMARK(BM_MainWindowRepaint3D);
 BENCHMARK(BM_DialogFontTextWidth);

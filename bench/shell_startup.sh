@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures of the real shell under a virtual X server without a window manager:
 #   (a) exec to its window mapped and resident memory half a second later, beside a bare SDL2
-#       window and gmrun, measured the same way in the same run;
+#       window and gmrun, measured the same way in the same run, the three taking turns;
 #   (b) Enter in the command box to the recording nebbo running (its first line's timestamp);
 #   (c) nebbo's report sent to the command written by the shell: the report, then SIGTERM at
 #       once, measured from the report's start to the shell's exit with Cmd0 in the file;
@@ -61,10 +61,15 @@ programs=(riveroduzu bare_sdl_window gmrun)
 for program in "${programs[@]}"; do
   mapped_run "${title[$program]}" "${argv[$program]}" >/dev/null  # warms the page cache
   : >"$E2E_WORK/$program.mapped"
-  for _ in $(seq "$runs"); do
+done
+# Interleaved, so a change in the machine's load weighs on every program alike.
+for _ in $(seq "$runs"); do
+  for program in "${programs[@]}"; do
     rm -f "$SETTINGS_FILE"
     mapped_run "${title[$program]}" "${argv[$program]}" >>"$E2E_WORK/$program.mapped"
   done
+done
+for program in "${programs[@]}"; do
   mapped_ms[$program]=$(awk '{print $1}' "$E2E_WORK/$program.mapped" | median)
   rss_kb[$program]=$(awk '{print $2}' "$E2E_WORK/$program.mapped" | median)
 done

@@ -42,7 +42,10 @@ constexpr win16::DialogItemTemplate kAboutItems[] = {
     {"static", -1, "#101", 16, 15, 18, 20, 0x50000003},
     {"static", -1, kCredits, 32, 40, 136, 79, 0x50020001},
     {"button", -1, "", 4, 0, 176, 144, 0x50000007},
-    {"static", -1, "RiverOduzu\nver. 1.3", 32, 12, 137, 24, 0x50020001},
+    // Narrowed by 6 units on each side, about the same centre, so that it clears the icon: the
+    // icon takes its 32 pixels from 24 (16 units of 1.5 pixels), the text starts at 57 (38
+    // units). Its centred lines stay put.
+    {"static", -1, "RiverOduzu\nver. 1.3", 38, 12, 125, 24, 0x50020001},
 };
 
 }  // namespace

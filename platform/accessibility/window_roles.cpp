@@ -115,7 +115,7 @@ std::uint32_t window_states(const Window& w) {
     states |= kShowing;
   if (is_button_role(role) || role == Role::text || role == Role::combo_box || role == Role::list)
     states |= kFocusable;
-  if (windows().focus == w.handle)
+  if (windows().focus() == w.handle)
     states |= kFocused;
   if (role == Role::check_box || role == Role::radio_button) {
     states |= kCheckable;
@@ -134,7 +134,7 @@ std::uint32_t window_states(const Window& w) {
       states |= kExpanded;
   }
   if (!w.is_child()) {
-    if (windows().active == w.handle)
+    if (windows().active() == w.handle)
       states |= kActive;
     if (role == Role::dialog || role == Role::alert)
       states |= kModal;

@@ -1,4 +1,5 @@
 #include "commdlg/file_filter.h"
+#include "base/utf8.h"
 
 #include <cstring>
 
@@ -17,16 +18,9 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-bool is_continuation_byte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // Length of the UTF-8 character that starts at `at`.
 std::size_t character_length(std::string_view text, std::size_t at) {
-  std::size_t end = at + 1;
-  while (end < text.size() && is_continuation_byte(text[end]))
-    ++end;
-  return end - at;
+  return platform::utf8::next_boundary(text, at) - at;
 }
 
 bool match_from(std::string_view name, std::string_view pattern) {

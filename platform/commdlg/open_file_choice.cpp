@@ -3,6 +3,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/utf8.h"
 #include "commdlg/file_filter.h"
 
 namespace platform::commdlg {
@@ -89,16 +90,6 @@ NameAction typed_file(std::string_view typed, const fs::path& directory, DWORD f
   return action;
 }
 
-// The longest start of `text` that fits `room` bytes without splitting a UTF-8 sequence.
-std::size_t fitting_length(std::string_view text, std::size_t room) {
-  if (text.size() <= room)
-    return text.size();
-  std::size_t length = room;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-    --length;
-  return length;
-}
-
 }  // namespace
 
 InitialPlace initial_place(const char* file, const char* initial_directory,
@@ -150,7 +141,7 @@ DWORD deliver_choice(OPENFILENAME& request, const fs::path& file) {
 
   const std::string name = file.filename().string();
   if (request.lpstrFileTitle != nullptr && request.nMaxFileTitle > 0) {
-    const std::size_t length = fitting_length(name, request.nMaxFileTitle - 1);
+    const std::size_t length = utf8::cut_length(name, request.nMaxFileTitle - 1);
     std::memcpy(request.lpstrFileTitle, name.data(), length);
     request.lpstrFileTitle[length] = '\0';
   }

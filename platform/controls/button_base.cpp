@@ -1,6 +1,7 @@
 #include "controls/button_base.h"
 
 #include "user/accessibility_events.h"
+#include "user/key_flags.h"
 
 namespace platform::controls {
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr LRESULT kStatePushed = 0x0004;
 constexpr LRESULT kStateFocus = 0x0008;
-constexpr LPARAM kKeyRepeatBit = 0x40000000;
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void ButtonBase::on_button_up(POINT point) {
 void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
   if (!takes_clicks())
     return;
-  bool repeat = (flags & kKeyRepeatBit) != 0;
+  const bool repeat = is_key_repeat(flags);
   if (key == VK_SPACE && !repeat && !mouse_tracking_ && !key_tracking_) {
     key_tracking_ = true;
     set_pressed(true);

@@ -3,9 +3,13 @@
 #include <strings.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
+#include "base/utf8.h"
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
+#include "controls/edit_undo.h"
 #include "gdi/text.h"
 #include "user/accessibility_events.h"
 #include "user/system.h"
@@ -20,6 +24,7 @@ constexpr WPARAM kWholeText = 0xFFFF;
 constexpr int kTextMargin = 2;
 
 using Motion = EditText::Motion;
+using Change = EditUndo::Change;
 
 bool parent_is_combo_box(HWND hwnd) {
   HWND parent = GetParent(hwnd);
@@ -29,8 +34,10 @@ bool parent_is_combo_box(HWND hwnd) {
 
 class EditField final : public WindowData {
  public:
+  // The field keeps the only copy of its text: the window's own is handed over at creation.
   explicit EditField(HWND hwnd) : hwnd_(hwnd), in_combo_(parent_is_combo_box(hwnd)) {
     text_.set_text(stored_text(hwnd));
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   }
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,6 +116,14 @@ class EditField final : public WindowData {
       case EM_LIMITTEXT:
         limit_ = wParam ? wParam : kLargestLimit;
         return 0;
+      case EM_UNDO:
+      case WM_UNDO:
+        return on_undo();
+      case EM_CANUNDO:
+        return undo_.can_undo() ? TRUE : FALSE;
+      case EM_EMPTYUNDOBUFFER:
+        undo_.clear();
+        return 0;
       default:
         return DefWindowProc(hwnd_, message, wParam, lParam);
     }
@@ -137,28 +152,15 @@ class EditField final : public WindowData {
     return {f.left + kTextMargin, f.top, f.right - kTextMargin, f.bottom};
   }
   const gdi::Font& font() const { return gdi::dialog_font(); }
-  int x_of(std::size_t position) const {
-    return font().text_width(std::string_view(text_.text()).substr(0, position));
-  }
+  // The text as shown: the caret and the selection are drawn where their characters show.
+  gdi::LineLayout layout() const { return font().lay_out(text_.text()); }
   bool auto_scrolls() const { return has_style(hwnd_, ES_AUTOHSCROLL); }
   bool editable() const { return !has_style(hwnd_, ES_READONLY); }
   // The field of a drop-down list (CBS_DROPDOWNLIST): its box takes its keys, letters and clicks.
   bool list_field() const { return in_combo_ && !editable(); }
 
   std::size_t position_at(int x) const {
-    int target = x - text_area().left + scroll_x_;
-    std::size_t previous = 0;
-    int previous_x = 0;
-    for (std::size_t p = 0; p < text_.text().size();) {
-      std::size_t next = text_.next_boundary(p);
-      int next_x = x_of(next);
-      if (next_x >= target)
-        return target - previous_x <= next_x - target ? previous : next;
-      previous = next;
-      previous_x = next_x;
-      p = next;
-    }
-    return text_.text().size();
+    return layout().offset_at(x - text_area().left + scroll_x_);
   }
 
   void keep_caret_visible() {
@@ -167,12 +169,13 @@ class EditField final : public WindowData {
       return;
     }
     int width = text_area().width() - 1;
-    int caret_x = x_of(text_.caret());
+    const gdi::LineLayout line = layout();
+    int caret_x = line.caret_x(text_.caret());
     if (caret_x < scroll_x_)
       scroll_x_ = caret_x;
     if (caret_x > scroll_x_ + width)
       scroll_x_ = caret_x - width;
-    int most = x_of(text_.text().size()) - width;
+    int most = line.width() - width;
     if (scroll_x_ > most)
       scroll_x_ = most;
     if (scroll_x_ < 0)
@@ -204,17 +207,15 @@ class EditField final : public WindowData {
     std::size_t from = show_selection ? text_.selection_start() : text.size();
     std::size_t to = show_selection ? text_.selection_end() : text.size();
     Pixel ink = look.text_color(state);
-    std::string_view all(text);
-    font().draw(c, x, y, all.substr(0, from), ink);
+    const gdi::LineLayout line = layout();
+    const int baseline = y + font().ascent();
+    line.draw(c, x, baseline, ink);
     if (show_selection) {
-      int left = x + x_of(from);
-      int right = x + x_of(to);
-      gdi::fill_rect(c, {left, y, right, y + font().height()}, look.highlight());
-      font().draw(c, left, y, all.substr(from, to - from), look.highlight_text());
-      font().draw(c, right, y, all.substr(to), ink);
+      gdi::draw_selection(c, line, x, baseline, y, font().height(), from, to, look.highlight(),
+                          look.highlight_text());
     }
     if (focused_ && !list_field()) {
-      int caret = x + x_of(text_.caret());
+      int caret = x + line.caret_x(text_.caret());
       gdi::vline(c, caret, y, y + font().height(), look.text_color(gdi::PartState{}));
     }
   }
@@ -222,6 +223,7 @@ class EditField final : public WindowData {
   // ---- Text messages ----
   void on_set_text(LPCSTR text) {
     text_.set_text(text ? text : "");
+    undo_.clear();
     scroll_x_ = 0;
     text_changed();
   }
@@ -229,7 +231,7 @@ class EditField final : public WindowData {
   LRESULT on_get_text(WPARAM size, LPSTR buffer) const {
     if (size == 0 || buffer == nullptr)
       return 0;
-    std::string_view copied = utf8_prefix(text_.text(), size - 1u);
+    std::string_view copied = utf8::cut(text_.text(), size - 1u);
     std::memcpy(buffer, copied.data(), copied.size());
     buffer[copied.size()] = '\0';
     return static_cast<LRESULT>(copied.size());
@@ -255,8 +257,9 @@ class EditField final : public WindowData {
   }
 
   void on_replace_selection(LPCSTR text) {
-    if (text_.replace_selection(text ? text : "", kLargestLimit).changed)
-      text_changed();
+    change_text(Change::other, [text](EditText& t) {
+      return t.replace_selection(text ? text : "", kLargestLimit).changed;
+    });
   }
 
   // ---- Keyboard ----
@@ -306,7 +309,11 @@ class EditField final : public WindowData {
         move_caret(Motion::end, shift);
         break;
       case VK_DELETE:
-        shift ? cut() : delete_forward();
+        shift ? cut() : ctrl ? delete_word_forward() : delete_forward();
+        break;
+      case VK_BACK:
+        if (ctrl)
+          delete_word_backward();
         break;
       case VK_INSERT:
         on_insert_key(shift, ctrl);
@@ -321,6 +328,10 @@ class EditField final : public WindowData {
   LRESULT on_system_key_down(WPARAM key, LPARAM flags) {
     if (in_combo_ && (key == VK_DOWN || key == VK_UP)) {
       SendMessage(GetParent(hwnd_), WM_SYSKEYDOWN, key, flags);
+      return 0;
+    }
+    if (key == VK_BACK) {
+      on_undo();
       return 0;
     }
     return DefWindowProc(hwnd_, WM_SYSKEYDOWN, key, flags);
@@ -348,6 +359,9 @@ class EditField final : public WindowData {
         text_.select_all();
         selection_moved();
         break;
+      case 'Z':
+        on_undo();
+        break;
       default:
         break;
     }
@@ -363,8 +377,7 @@ class EditField final : public WindowData {
       return;
     if (code == VK_BACK) {
       high_surrogate_ = 0;
-      if (text_.erase_backward())
-        text_changed();
+      change_text(Change::other, [](EditText& t) { return t.erase_backward(); });
       return;
     }
     if (code < 0x20 || code == 0x7F)
@@ -380,7 +393,7 @@ class EditField final : public WindowData {
       code_point = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (code - 0xDC00);
     }
     high_surrogate_ = 0;
-    insert_typed(encode_utf8(code_point));
+    insert_typed(utf8::encode(code_point), Change::typing);
   }
 
   void move_caret(Motion motion, bool extend) {
@@ -389,10 +402,18 @@ class EditField final : public WindowData {
   }
 
   void delete_forward() {
-    if (!editable())
-      return;
-    if (text_.erase_forward())
-      text_changed();
+    if (editable())
+      change_text(Change::other, [](EditText& t) { return t.erase_forward(); });
+  }
+
+  void delete_word_forward() {
+    if (editable())
+      change_text(Change::other, [](EditText& t) { return t.erase_word_forward(); });
+  }
+
+  void delete_word_backward() {
+    if (editable())
+      change_text(Change::other, [](EditText& t) { return t.erase_word_backward(); });
   }
 
   // ---- Mouse ----
@@ -483,30 +504,64 @@ class EditField final : public WindowData {
   }
 
   void clear() {
-    if (editable() && text_.has_selection() && text_.erase_backward())
-      text_changed();
+    if (editable() && text_.has_selection())
+      change_text(Change::other, [](EditText& t) { return t.erase_backward(); });
   }
 
+  // As much of the clipboard's first line as the limit (and the width) takes.
   void paste() {
-    if (!editable())
-      return;
-    insert_typed(System::current().display().clipboard_text());
+    if (editable())
+      insert_typed(System::current().display().clipboard_text(), Change::other);
   }
 
-  // Typing and pasting: bound by the limit and, without automatic scrolling, by the width.
-  void insert_typed(std::string_view text) {
+  // Typing and pasting: bound by the limit and, without automatic scrolling, by the width; a
+  // text that does not fit whole goes in as far as it fits, and the parent hears EN_MAXTEXT.
+  void insert_typed(std::string_view text, Change kind) {
+    const std::string_view line = first_line(text);
     if (text.empty())
       return;
-    EditText before = text_;
-    auto replaced = text_.replace_selection(text, limit_);
-    if (!auto_scrolls() && x_of(text_.text().size()) > text_area().width() - 1) {
-      text_ = before;
-      replaced = {false, true};
-    }
-    if (replaced.changed)
-      text_changed();
-    if (replaced.truncated)
+    const std::string_view fitting = part_within_width(line);
+    bool truncated = fitting.size() < line.size();
+    change_text(kind, [&](EditText& t) {
+      const auto replaced = t.replace_selection(fitting, limit_);
+      truncated = truncated || replaced.truncated;
+      return replaced.changed;
+    });
+    if (truncated)
       notify_parent(hwnd_, EN_MAXTEXT);
+  }
+
+  // The longest start of `line` (whole characters) that keeps the text within the field's width
+  // when it replaces the selection; all of it in a field that scrolls.
+  std::string_view part_within_width(std::string_view line) const {
+    const auto fits = [&](std::size_t bytes) {
+      EditText trial = text_;
+      trial.replace_selection(line.substr(0, bytes), limit_);
+      return font().lay_out(trial.text()).width() <= text_area().width() - 1;
+    };
+    return auto_scrolls() ? line : line.substr(0, longest_fitting_start(line, fits));
+  }
+
+  // ---- Undo ----
+  LRESULT on_undo() {
+    if (!editable())
+      return FALSE;
+    std::optional<EditText> restored = undo_.undo(text_);
+    if (!restored)
+      return FALSE;
+    text_ = std::move(*restored);
+    text_changed();
+    return TRUE;
+  }
+
+  // Every change of the text goes through here: kept for undo, then shown and reported.
+  template <class Edit>
+  void change_text(Change kind, Edit&& edit) {
+    EditText before = text_;
+    if (!edit(text_))
+      return;
+    undo_.record(before, text_, kind);
+    text_changed();
   }
 
   // ---- After a change ----
@@ -516,8 +571,9 @@ class EditField final : public WindowData {
     accessibility_events().caret_moved(hwnd_);
   }
 
+  // The text lives here, not in the window: the screen reader hears of the change from the field.
   void text_changed() {
-    DefWindowProc(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.text().c_str()));
+    accessibility_events().text_changed(hwnd_);
     keep_caret_visible();
     repaint(hwnd_);
     notify_parent(hwnd_, EN_UPDATE);
@@ -527,6 +583,7 @@ class EditField final : public WindowData {
   HWND hwnd_;
   bool in_combo_;
   EditText text_;
+  EditUndo undo_;
   std::size_t limit_ = kDefaultLimit;
   int scroll_x_ = 0;
   bool focused_ = false;

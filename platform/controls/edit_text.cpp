@@ -1,12 +1,11 @@
 #include "controls/edit_text.h"
 
+#include "base/utf8.h"
+
 namespace platform::controls {
 
 namespace {
 
-bool is_continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 bool is_blank(char byte) {
   return byte == ' ' || byte == '\t';
 }
@@ -17,38 +16,20 @@ std::string_view first_line(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
-std::string encode_utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c >= 0xD800 && c <= 0xDFFF) {
-    return {};
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c <= 0x10FFFF) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+std::size_t longest_fitting_start(std::string_view line,
+                                  const std::function<bool(std::size_t)>& fits) {
+  if (fits(line.size()))
+    return line.size();
+  std::size_t low = 0;             // fits
+  std::size_t high = line.size();  // does not
+  for (;;) {
+    std::size_t middle = utf8::boundary_at_or_before(line, low + (high - low) / 2);
+    if (middle <= low)
+      middle = utf8::next_boundary(line, low);
+    if (middle >= high)
+      return low;
+    (fits(middle) ? low : high) = middle;
   }
-  return out;
-}
-
-std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes)
-    return text;
-  std::size_t cut = max_bytes;
-  // Step back over at most three continuation bytes to the start of the cut character.
-  for (int i = 0; i < 3 && cut > 0 && is_continuation(text[cut]); ++i)
-    --cut;
-  if (is_continuation(text[cut]))
-    cut = max_bytes;  // not UTF-8 here: cut at the byte
-  return text.substr(0, cut);
 }
 
 std::string_view EditText::selected() const {
@@ -63,7 +44,7 @@ void EditText::set_text(std::string_view text) {
 std::size_t EditText::boundary_at_or_before(std::size_t position) const {
   if (position >= text_.size())
     return text_.size();
-  return utf8_prefix(text_, position).size();
+  return utf8::boundary_at_or_before(text_, position);
 }
 
 void EditText::select(std::size_t anchor, std::size_t caret) {
@@ -72,21 +53,11 @@ void EditText::select(std::size_t anchor, std::size_t caret) {
 }
 
 std::size_t EditText::previous_boundary(std::size_t position) const {
-  if (position == 0)
-    return 0;
-  std::size_t p = position - 1;
-  for (int i = 0; i < 3 && p > 0 && is_continuation(text_[p]); ++i)
-    --p;
-  return p;
+  return utf8::previous_boundary(text_, position);
 }
 
 std::size_t EditText::next_boundary(std::size_t position) const {
-  if (position >= text_.size())
-    return text_.size();
-  std::size_t p = position + 1;
-  for (int i = 0; i < 3 && p < text_.size() && is_continuation(text_[p]); ++i)
-    ++p;
-  return p;
+  return utf8::next_boundary(text_, position);
 }
 
 std::size_t EditText::word_left_of(std::size_t position) const {
@@ -139,7 +110,7 @@ EditText::Replaced EditText::replace_selection(std::string_view insert, std::siz
   std::string_view line = first_line(insert);
   std::size_t kept = text_.size() - (selection_end() - selection_start());
   std::size_t room = kept < limit ? limit - kept : 0;
-  std::string_view fitting = utf8_prefix(line, room);
+  std::string_view fitting = utf8::cut(line, room);
   Replaced result;
   result.truncated = fitting.size() < line.size();
   result.changed = has_selection() || !fitting.empty();
@@ -173,6 +144,20 @@ bool EditText::erase_forward() {
   if (caret_ >= text_.size())
     return false;
   erase_range(caret_, next_boundary(caret_));
+  return true;
+}
+
+bool EditText::erase_word_backward() {
+  if (has_selection() || caret_ == 0)
+    return erase_backward();
+  erase_range(word_left_of(caret_), caret_);
+  return true;
+}
+
+bool EditText::erase_word_forward() {
+  if (has_selection() || caret_ >= text_.size())
+    return erase_forward();
+  erase_range(caret_, word_right_of(caret_));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,10 +15,11 @@ namespace platform::controls {
 
 // The text up to its first CR or LF.
 std::string_view first_line(std::string_view text);
-// The UTF-8 bytes of a code point; empty for a surrogate or a value beyond Unicode.
-std::string encode_utf8(char32_t code_point);
-// The longest start of `text` of at most `max_bytes` bytes that does not split a character.
-std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
+// The longest start of `line`, in whole characters, for which `fits(bytes)` holds; `fits` must
+// hold for 0 and, once false, stay false for longer starts. Asks O(log n) times.
+std::size_t longest_fitting_start(std::string_view line,
+                                  const std::function<bool(std::size_t)>& fits);
 
 class EditText {
  public:
@@ -48,6 +50,9 @@ class EditText {
   // Backspace and Delete: the selection, else the character before or after the caret.
   bool erase_backward();
   bool erase_forward();
+  // Ctrl+Backspace and Ctrl+Delete: the selection, else up to where Ctrl+Left or Ctrl+Right goes.
+  bool erase_word_backward();
+  bool erase_word_forward();
 
   // The word (a run of non-blank characters, or a run of blanks) around `position`.
   std::pair<std::size_t, std::size_t> word_at(std::size_t position) const;

@@ -181,7 +181,8 @@ class ListBox final : public WindowData {
       gdi::fill_rect(c, row, look.highlight());
       ink = look.highlight_text();
     }
-    gdi::dialog_font().draw(c, row.left + kTextIndent, row.top, model_->items.at(index), ink);
+    // Clipped to its row: marks and letters of other scripts may reach past the face's line.
+    gdi::dialog_font().draw(c.sub(row), kTextIndent, 0, model_->items.at(index), ink);
   }
 
   // ---- Items ----

@@ -34,15 +34,21 @@ constexpr unsigned operator|(Modifier a, Modifier b) {
   return static_cast<unsigned>(a) | static_cast<unsigned>(b);
 }
 
+// One thing the user did, in the units every backend reports:
+// - coordinates are logical pixels (a backend that scales divides by its scale first);
+// - buttons are numbered 1 left, 2 middle, 3 right; other buttons are not reported;
+// - the wheel counts notches, +1 or -1 per notch (positive away from the user); the window
+//   system turns them into the classic 120 per notch;
+// - keys are the classic VK_ codes, modifiers the Modifier bits; typed text comes separately.
 struct InputEvent {
   enum class Kind {
     key_down,       // virtual_key, modifiers, repeat
     key_up,         // virtual_key, modifiers
     text,           // code_point (one Unicode scalar value; typed text, never control characters)
-    button_down,    // window, x, y, button (1 left, 2 middle, 3 right), clicks (2 = double-click)
+    button_down,    // window, x, y, button, clicks
     button_up,      // window, x, y, button
     motion,         // window, x, y
-    wheel,          // window, x, y, wheel_delta (positive: away from the user)
+    wheel,          // window, x, y, wheel_delta
     close_request,  // window: the desktop asked to close it (its close button, Alt+F4 by a WM)
     moved,          // window, screen_x, screen_y: someone else (a window manager) moved it
     focus_gained,   // window
@@ -52,20 +58,21 @@ struct InputEvent {
   };
   Kind kind = Kind::wake;
   DisplayWindowId window = 0;
+  // Logical pixels from the top-level window's outer top-left corner.
   int x = 0;
   int y = 0;
-  // Where the pointer was on the screen, when the backend knows it exactly. Window-relative
-  // coordinates describe a window that may have moved since; the screen position does not.
+  // Where the pointer was on the screen, in logical pixels, when the backend knows it exactly.
+  // Window-relative coordinates describe a window that may have moved since; this does not.
   bool has_screen_position = false;
   int screen_x = 0;
   int screen_y = 0;
-  int button = 0;
-  int clicks = 1;
-  int wheel_delta = 0;
+  int button = 0;            // 1 left, 2 middle, 3 right
+  int clicks = 1;            // 1 a press, 2 the second press of a double-click
+  int wheel_delta = 0;       // notches: +1 per notch away from the user, -1 per notch toward
   unsigned virtual_key = 0;  // the classic VK_ code
-  unsigned modifiers = 0;    // Modifier bits
-  bool repeat = false;
-  char32_t code_point = 0;
+  unsigned modifiers = 0;    // Modifier bits held at the time of the event
+  bool repeat = false;       // key_down only: the key's auto-repeat, it was already down
+  char32_t code_point = 0;   // text only: a Unicode scalar value
 };
 
 struct WindowPlacement {

@@ -1,24 +1,17 @@
-// The fonts of one GdiState: fontconfig finds a font file for a family, FreeType draws it, and a
-// built-in bitmap font stands in whenever either finds nothing, so text always shows.
+// The fonts of one GdiState: the dialog face in its two weights, and behind them the installed
+// fonts for the characters it lacks.
 //
-// Fonts are made on first use and kept for the cache's lifetime; a Font reference stays valid
-// until the cache is destroyed.
+// Making a FontCache starts no font library: fontconfig and FreeType start when a text first
+// holds a character the built-in face lacks. Font references stay valid for the cache's lifetime.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <tuple>
 
+#include "gdi/font_source.h"
 #include "gdi/text.h"
 
 namespace platform::gdi {
-
-enum class FontSource {
-  system,        // the machine's fonts through fontconfig
-  builtin_only,  // fontconfig with an empty configuration: every font is the built-in one
-};
 
 class FontCache {
  public:
@@ -27,21 +20,17 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
+  // Every family and size is the dialog face; only the weight is chosen.
   const Font& font_for(std::string_view family, int point_size, bool bold = false);
   const Font& dialog_font() { return font_for("MS Sans Serif", 8); }
   const Font& caption_font() { return font_for("MS Sans Serif", 8, true); }
 
-  // Pixels for a point size at 96 dots per inch (8 points is 11 pixels).
-  static int pixel_size(int point_size);
+  // Whether fontconfig and FreeType have been started.
+  bool libraries_started() const;
 
  private:
-  struct Engine;  // fontconfig and FreeType, started on first use
-  FontSource source_;
-  std::unique_ptr<Engine> engine_;
-  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Font>> fonts_;
+  struct Fonts;
+  std::unique_ptr<Fonts> fonts_;
 };
-
-// The built-in 5 x 7 bitmap font (printable ASCII; other characters show as a box).
-std::unique_ptr<Font> make_builtin_font();
 
 }  // namespace platform::gdi

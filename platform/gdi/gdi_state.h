@@ -20,9 +20,9 @@
 #include <string>
 #include <variant>
 
+#include "base/handle_table.h"
 #include "gdi/canvas.h"
 #include "gdi/font_cache.h"
-#include "gdi/handle_table.h"
 #include "platform/gdi.h"
 
 namespace platform::gdi {
@@ -154,9 +154,9 @@ class GdiState {
 
   FontCache fonts_;
   // Each table numbers its handles in a range of its own (0xFFFF stays free: HWND_BROADCAST).
-  HandleTable<GdiObject> objects_{0x0001, 0x9FFF};
-  HandleTable<DeviceContext> dcs_{0xA000, 0xDFFF};
-  HandleTable<IconObject> icons_{0xE000, 0xFFFE};
+  HandleTable<GdiObject> objects_{handle_ranges::kGdiObjects};
+  HandleTable<DeviceContext> dcs_{handle_ranges::kDeviceContexts};
+  HandleTable<IconObject> icons_{handle_ranges::kIcons};
   std::map<int, HGDIOBJ> stock_;
   HBITMAP default_bitmap_;  // the 1 x 1 bitmap each new memory DC starts with
   std::map<const void*, HICON> shared_icons_;

@@ -7,6 +7,7 @@
 
 #include "display/backend.h"
 #include "gdi/canvas.h"
+#include "gdi/frame_geometry.h"
 #include "gdi/text.h"
 #include "user/services.h"
 
@@ -64,21 +65,5 @@ class Painter {
 };
 
 const Painter& painter(Look look);
-
-// Where window_frame puts the parts of a top-level window with outer rectangle `r`, the same in
-// both looks. With WS_CAPTION: a border of metrics.border_width on the left, right and bottom and
-// a caption band of metrics.caption_height at the top (its first and last rows are the border
-// line above and the line below the caption); DS_MODALFRAME adds a 4-pixel dialog frame on every
-// side, the caption inside it. WS_BORDER alone: the border on every side. `caption` and
-// `system_menu_box` are empty when absent.
-struct FrameGeometry {
-  Rect client;
-  Rect caption;          // the whole caption band, its lines included
-  Rect system_menu_box;  // the square at the caption's left
-  Rect title;            // where the title is centred
-};
-inline constexpr int kDialogFrameWidth = 4;
-FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
-                             const ScreenMetrics& metrics);
 
 }  // namespace platform::gdi

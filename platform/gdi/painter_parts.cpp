@@ -6,49 +6,6 @@
 
 namespace platform::gdi {
 
-namespace {
-
-bool has_caption(unsigned long style) {
-  return (style & WS_CAPTION) == WS_CAPTION;
-}
-
-bool has_dialog_frame(unsigned long style) {
-  if (has_caption(style)) {
-    return (style & DS_MODALFRAME) != 0;
-  }
-  return (style & DS_MODALFRAME) != 0 || (style & WS_CAPTION) == WS_DLGFRAME;
-}
-
-}  // namespace
-
-FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
-                             const ScreenMetrics& metrics) {
-  FrameGeometry g;
-  const int b = std::max(0, metrics.border_width);
-  const int frame = has_dialog_frame(style) ? kDialogFrameWidth : 0;
-  const Rect inner = parts::inset(r, frame);
-  if (has_caption(style)) {
-    const int ch = std::max(metrics.caption_height, 2 * b);
-    g.caption = {inner.left, inner.top, inner.right, inner.top + ch};
-    g.client = {inner.left + b, inner.top + ch, inner.right - b, inner.bottom - b};
-    const Rect band{g.caption.left + b, g.caption.top + b, g.caption.right - b,
-                    g.caption.bottom - b};
-    g.title = band;
-    if (system_menu) {
-      const int side = band.height();
-      g.system_menu_box = {band.left, band.top, band.left + side, band.bottom};
-      g.title.left = g.system_menu_box.right + b;
-    }
-  } else if (frame > 0) {
-    g.client = parts::inset(r, frame + b);
-  } else if (style & WS_BORDER) {
-    g.client = parts::inset(r, b);
-  } else {
-    g.client = r;
-  }
-  return g;
-}
-
 namespace parts {
 
 Rect inset(const Rect& r, int by) {
@@ -122,7 +79,7 @@ BoxLayout box_layout(const Rect& r, int box_size) {
   BoxLayout l;
   const int top = r.top + (r.height() - box_size) / 2;
   l.box = {r.left, top, r.left + box_size, top + box_size};
-  l.text_area = {r.left + box_size + 5, r.top, r.right, r.bottom};
+  l.text_area = {r.left + box_size + 4, r.top, r.right, r.bottom};
   return l;
 }
 

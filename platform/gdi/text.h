@@ -1,42 +1,46 @@
-// Text: fonts matched through fontconfig, drawn with FreeType, with a built-in fallback font so a
-// machine without any font still shows text. All text is UTF-8.
+// Text: the built-in dialog face, with installed fonts (through fontconfig) for the characters it
+// lacks, and shaping and right-to-left order where a text needs them. All text is UTF-8.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "gdi/bitmap_face.h"
 #include "gdi/canvas.h"
+#include "gdi/text_layout.h"
 
 namespace platform::gdi {
 
+class FallbackFonts;
+
+// One weight of the dialog face. Metrics are the built-in face's; a line is its height whatever
+// fonts fill in characters.
 class Font {
  public:
-  virtual ~Font() = default;
-  virtual int height() const = 0;  // ascent + descent: one line's height in pixels
-  virtual int ascent() const = 0;
-  virtual int average_char_width() const = 0;  // of "A".."Z" and "a".."z", rounded
-  virtual int descent() const { return height() - ascent(); }
-  virtual int max_char_width() const = 0;
-  virtual int text_width(std::string_view utf8) const = 0;
+  Font(const BitmapFaceData& data, FallbackFonts& fallback) : face_(data), fallback_(fallback) {}
+
+  int height() const { return face_.height(); }  // ascent + descent: one line's height in pixels
+  int ascent() const { return face_.ascent(); }
+  int descent() const { return face_.descent(); }
+  int average_char_width() const { return face_.average_char_width(); }
+  int max_char_width() const { return face_.max_char_width(); }
+  const BitmapFace& face() const { return face_; }
+
+  int text_width(std::string_view utf8) const;
   // Draws one line with its top at y.
-  virtual void draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const = 0;
+  void draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const;
+  LineLayout lay_out(std::string_view utf8) const { return lay_out_line(utf8, face_, fallback_); }
+
+ private:
+  BitmapFace face_;
+  FallbackFonts& fallback_;
 };
 
-// The font for a family name and point size ("MS Sans Serif", 8 is the dialog font: matched to an
-// installed sans-serif font at 96 dots per inch). Cached; never null.
+// The font for a family name and point size. Every request is served by the dialog face ("MS Sans
+// Serif" 8 in the templates); `bold` gives its bold weight. Never null.
 const Font& font_for(std::string_view family, int point_size);
 const Font& dialog_font();
 const Font& caption_font();  // bold dialog font
-
-// Byte offset in `utf8` of the character boundary at or before `offset`.
-std::size_t utf8_floor(std::string_view utf8, std::size_t offset);
-
-// The character at `pos`, moving `pos` past it. A byte that does not start a well-formed
-// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) reads as
-// U+FFFD and advances one byte, so every input decodes and nothing reads past the end.
-char32_t utf8_next(std::string_view utf8, std::size_t& pos);
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // One line with classic "&" prefixes: "&x" underlines x, "&&" is one "&". `visible` is the text
 // without the prefix marks; `underline_at` the byte offset of the underlined character in it, or

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/utf8.h"
 #include "kernel/profile_batch.h"
 #include "kernel/profile_cache.h"
 #include "kernel/profile_document.h"
@@ -56,7 +57,7 @@ std::optional<std::string> read_value(LPCSTR section, LPCSTR key, LPCSTR fileNam
 }
 
 int copy_cut(std::string_view text, LPSTR buffer, int size) {
-  std::size_t length = utf8_cut_length(text, static_cast<std::size_t>(size) - 1);
+  std::size_t length = platform::utf8::cut_length(text, static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);

@@ -12,8 +12,4 @@ namespace win16::profile {
 // low 16 bits, so that -1 reads as 65535. A value that does not start with a number reads as 0.
 std::uint16_t leading_integer(std::string_view value);
 
-// The length of the longest prefix of `text` of at most `limit` bytes that does not end inside a
-// UTF-8 sequence. Bytes that are not UTF-8 are cut as they fall.
-std::size_t utf8_cut_length(std::string_view text, std::size_t limit);
-
 }  // namespace win16::profile

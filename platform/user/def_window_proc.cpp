@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
@@ -29,7 +30,7 @@ LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer) {
   auto* out = reinterpret_cast<char*>(buffer);
   if (out == nullptr || size == 0)
     return 0;
-  std::size_t n = gdi::utf8_floor(w.text, std::min<std::size_t>(w.text.size(), size - 1));
+  const std::size_t n = utf8::cut_length(w.text, size - 1u);
   std::memcpy(out, w.text.data(), n);
   out[n] = '\0';
   return static_cast<LRESULT>(n);
@@ -98,7 +99,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(top_level_of(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_CANCELMODE:
-      if (windows().capture == hwnd)
+      if (windows().capture() == hwnd)
         ReleaseCapture();
       return 0;
     default:

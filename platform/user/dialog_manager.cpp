@@ -15,6 +15,7 @@
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "user/geometry.h"
+#include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
 #include "user/system.h"
@@ -123,6 +124,9 @@ bool dialog_key(HWND dialog, MSG& msg) {
       return true;
     }
     case VK_RETURN: {
+      // A held Return presses once: its auto-repeats are taken and do nothing.
+      if (is_key_repeat(msg.lParam))
+        return true;
       LRESULT own = control ? SendMessage(control, WM_GETDLGCODE, 0, 0) : 0;
       if (own & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
         send_command(dialog, GetDlgCtrlID(control));
@@ -189,20 +193,18 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, 
   if (!System::current().procedures().contains(procedure))
     return HWND();
   const BaseUnits units = base_units(t);
-  const ScreenMetrics& metrics = System::current().metrics();
   const DWORD style = t.style & ~WS_CHILD;
-  Insets in = frame_insets(style, metrics);
-  Rect client = dialog_units_to_pixels(units, t.x, t.y, t.cx, t.cy);
-  int left = client.left - in.left, top = client.top - in.top;
+  RECT outer = to_RECT(dialog_units_to_pixels(units, t.x, t.y, t.cx, t.cy));
+  AdjustWindowRect(&outer, style, FALSE);
+  int left = outer.left, top = outer.top;
   if (Window* o = window(top_level_of(owner))) {
     Rect owner_client = screen_client_rect(*o);
     left += owner_client.left;
     top += owner_client.top;
   }
-  HWND dialog =
-      CreateWindow(kDialogClass, t.caption ? t.caption : "", style & ~WS_VISIBLE, left, top,
-                   client.width() + in.left + in.right, client.height() + in.top + in.bottom, owner,
-                   HMENU(), instance, nullptr);
+  HWND dialog = CreateWindow(kDialogClass, t.caption ? t.caption : "", style & ~WS_VISIBLE, left,
+                             top, outer.right - outer.left, outer.bottom - outer.top, owner,
+                             HMENU(), instance, nullptr);
   Window* d = window(dialog);
   if (d == nullptr)
     return HWND();
@@ -250,14 +252,14 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
   if (owner_top)
     System::current().display().set_modal_for(dialog.value, owner_top.value);
   WindowManager& wm = windows();
-  wm.modal_dialogs.push_back(dialog);
+  wm.enter_modal(dialog);
   if (!IsWindowVisible(dialog) && !window(dialog)->dialog_ended)
     ShowWindow(dialog, SW_SHOW);
   run_modal_loop([dialog] {
     Window* d = window(dialog);
     return d == nullptr || d->dialog_ended;
   });
-  std::erase(wm.modal_dialogs, dialog);
+  wm.leave_modal(dialog);
   Window* d = window(dialog);
   int result = d ? d->dialog_result : -1;
   if (disable_owner)

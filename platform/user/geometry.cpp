@@ -6,25 +6,6 @@
 
 namespace platform {
 
-Insets frame_insets(DWORD style, const ScreenMetrics& metrics) {
-  Insets in;
-  if (style & WS_CHILD)
-    return in;
-  const int b = metrics.border_width;
-  if ((style & WS_CAPTION) == WS_CAPTION) {
-    in = {b, metrics.caption_height, b, b};
-  } else if (style & (WS_BORDER | WS_DLGFRAME)) {
-    in = {b, b, b, b};
-  }
-  if (style & DS_MODALFRAME) {
-    in.left += kDialogFrameWidth;
-    in.top += kDialogFrameWidth;
-    in.right += kDialogFrameWidth;
-    in.bottom += kDialogFrameWidth;
-  }
-  return in;
-}
-
 Rect to_rect(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
@@ -44,7 +25,7 @@ Rect screen_window_rect(Window& w) {
 
 Rect screen_client_rect(Window& w) {
   Rect outer = screen_window_rect(w);
-  Insets in = frame_insets(w.style, System::current().metrics());
+  FrameInsets in = frame_insets(w.style, System::current().metrics());
   return {outer.left + in.left, outer.top + in.top, outer.right - in.right,
           outer.bottom - in.bottom};
 }
@@ -75,3 +56,16 @@ Rect client_rect_in_top_level(HWND hwnd) {
 }
 
 }  // namespace platform
+
+using namespace platform;
+
+void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+  if (rect == nullptr)
+    return;
+  const ScreenMetrics& metrics = System::current().metrics();
+  const FrameInsets in = frame_insets(style, metrics);
+  rect->left -= in.left;
+  rect->top -= in.top + (menu ? metrics.caption_height : 0);
+  rect->right += in.right;
+  rect->bottom += in.bottom;
+}

@@ -1,8 +1,12 @@
 // Turning the display's input into keyboard and mouse messages, and the window frame's own
 // handling of the mouse: caption drags, the system-menu box, activation and modality.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/geometry.h"
+#include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
 #include "user/system.h"
@@ -13,31 +17,29 @@ namespace platform {
 namespace {
 
 bool key_is_down(unsigned vk) {
-  auto& keys = windows().keys_down;
-  auto it = keys.find(vk);
-  return it != keys.end() && it->second;
+  return windows().is_key_down(vk);
 }
 
 void note_modifiers(unsigned modifiers) {
-  auto& keys = windows().keys_down;
-  keys[VK_SHIFT] = (modifiers & static_cast<unsigned>(Modifier::shift)) != 0;
-  keys[VK_CONTROL] = (modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
-  keys[VK_MENU] = (modifiers & static_cast<unsigned>(Modifier::alt)) != 0;
+  WindowManager& wm = windows();
+  wm.set_key_down(VK_SHIFT, (modifiers & static_cast<unsigned>(Modifier::shift)) != 0);
+  wm.set_key_down(VK_CONTROL, (modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0);
+  wm.set_key_down(VK_MENU, (modifiers & static_cast<unsigned>(Modifier::alt)) != 0);
 }
 
 // The window that keyboard input goes to: the focus, else the active window.
 HWND keyboard_target() {
   WindowManager& wm = windows();
-  if (window(wm.focus))
-    return wm.focus;
-  if (window(wm.active))
-    return wm.active;
+  if (window(wm.focus()))
+    return wm.focus();
+  if (window(wm.active()))
+    return wm.active();
   return HWND();
 }
 
 // The innermost enabled window that a disabled (modal-owner) window stands behind.
 HWND modal_blocker(HWND top) {
-  for (auto it = windows().modal_dialogs.rbegin(); it != windows().modal_dialogs.rend(); ++it) {
+  for (auto it = windows().modal_dialogs().rbegin(); it != windows().modal_dialogs().rend(); ++it) {
     if (window(*it) && *it != top)
       return *it;
   }
@@ -52,15 +54,14 @@ void post_key(const InputEvent& e, bool down) {
   const bool ctrl = (e.modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
   const bool sys = (alt && !ctrl) || e.virtual_key == VK_F10;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  DWORD flags = 1;
+  LPARAM flags = 1;  // a repeat count of one: each repeat comes as its own message
   if (alt)
-    flags |= 1u << 29;
+    flags |= kKeyAltDown;
   if (!down || e.repeat)
-    flags |= 1u << 30;
+    flags |= kKeyWasDown;
   if (!down)
-    flags |= 1u << 31;
-  windows().post(
-      MSG{target, message, static_cast<WPARAM>(e.virtual_key), static_cast<LPARAM>(flags)});
+    flags |= kKeyReleased;
+  windows().post(MSG{target, message, static_cast<WPARAM>(e.virtual_key), flags});
 }
 
 void post_text(const InputEvent& e) {
@@ -80,15 +81,52 @@ void post_text(const InputEvent& e) {
   }
 }
 
+// What each of the display's buttons (1 left, 2 middle, 3 right) becomes.
+struct MouseButton {
+  unsigned virtual_key;
+  WPARAM key_flag;
+  UINT down;
+  UINT up;
+  UINT double_click;
+};
+constexpr MouseButton kMouseButtons[] = {
+    {VK_LBUTTON, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+    {VK_MBUTTON, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+    {VK_RBUTTON, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+};
+
+const MouseButton* mouse_button(int number) {
+  if (number < 1 || number > static_cast<int>(std::size(kMouseButtons)))
+    return nullptr;
+  return &kMouseButtons[number - 1];
+}
+
+// A second click is a double-click only for windows whose class asks for them.
+UINT press_message(const MouseButton& button, const InputEvent& e, const Window& target) {
+  if (e.clicks >= 2 && (target.window_class->style & CS_DBLCLKS))
+    return button.double_click;
+  return button.down;
+}
+
 WPARAM mouse_key_flags() {
   WPARAM flags = 0;
-  if (key_is_down(VK_LBUTTON))
-    flags |= MK_LBUTTON;
+  for (const MouseButton& button : kMouseButtons) {
+    if (key_is_down(button.virtual_key))
+      flags |= button.key_flag;
+  }
   if (key_is_down(VK_SHIFT))
     flags |= MK_SHIFT;
   if (key_is_down(VK_CONTROL))
     flags |= MK_CONTROL;
   return flags;
+}
+
+// The classic wheel message counts 120 per notch; a flood of notches saturates, never wraps.
+WPARAM wheel_wparam(int notches) {
+  constexpr int kDeltaPerNotch = 120;
+  constexpr int kMostNotches = 0x7FFF / kDeltaPerNotch;
+  const int delta = std::clamp(notches, -kMostNotches, kMostNotches) * kDeltaPerNotch;
+  return static_cast<WPARAM>(static_cast<WORD>(delta));
 }
 
 // Where the event happened on the screen: exactly, when the display knows it, else from the
@@ -100,23 +138,9 @@ POINT screen_point(const InputEvent& e, const Window& top) {
 }
 
 int nonclient_hit(Window& top, int x, int y) {
-  Insets in = frame_insets(top.style, System::current().metrics());
-  Rect client{in.left, in.top, top.rect.width() - in.right, top.rect.height() - in.bottom};
-  if (client.contains(x, y))
-    return HTCLIENT;
-  if ((top.style & WS_CAPTION) == WS_CAPTION) {
-    const int frame = (top.style & DS_MODALFRAME) ? kDialogFrameWidth : 0;
-    const int b = System::current().metrics().border_width;
-    const int caption_top = frame;
-    const int caption_bottom = in.top;
-    if (y >= caption_top && y < caption_bottom && x >= frame && x < top.rect.width() - frame) {
-      const int box = caption_bottom - caption_top;
-      if ((top.style & WS_SYSMENU) && x < frame + b + box)
-        return HTSYSMENU;
-      return HTCAPTION;
-    }
-  }
-  return HTBORDER;
+  const Rect outer{0, 0, top.rect.width(), top.rect.height()};
+  const auto frame = gdi::frame_geometry(outer, top.style, System::current().metrics());
+  return gdi::frame_hit_test(frame, outer, x, y);
 }
 
 // The deepest visible child of `top` under the point (client coordinates of `top`).
@@ -156,9 +180,9 @@ void activate_top_level(HWND top) {
   Window* t = window(top);
   if (t == nullptr || (t->window_class->style & CS_SAVEBITS))
     return;
-  if (wm.active != top) {
-    HWND previous = wm.active;
-    wm.active = top;
+  if (wm.active() != top) {
+    HWND previous = wm.active();
+    wm.set_active(top);
     if (Window* p = window(previous))
       p->frame_dirty = true;
     t->frame_dirty = true;
@@ -166,7 +190,7 @@ void activate_top_level(HWND top) {
     if (window(previous))
       SendMessage(previous, WM_ACTIVATE, 0, 0);
   }
-  if (!wm.focus || top_level_of(wm.focus) != top) {
+  if (!wm.focus() || top_level_of(wm.focus()) != top) {
     HWND restore = window(t->last_focus) ? t->last_focus : top;
     if (IsWindowEnabled(restore))
       SetFocus(restore);
@@ -175,6 +199,9 @@ void activate_top_level(HWND top) {
 
 void press(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
+  const MouseButton* button = mouse_button(e.button);
+  if (button == nullptr)
+    return;
   const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
   if (!top.enabled()) {
     if (HWND blocker = modal_blocker(top.handle)) {
@@ -184,16 +211,10 @@ void press(const InputEvent& e, Window& top) {
     MessageBeep(0);
     return;
   }
-  if (e.button == 1)
-    wm.keys_down[VK_LBUTTON] = true;
-  if (window(wm.capture)) {
-    Window* c = window(wm.capture);
+  wm.set_key_down(button->virtual_key, true);
+  if (Window* c = window(wm.capture())) {
     POINT p = to_client(c->handle, sx, sy);
-    UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-    if (e.clicks >= 2 && e.button == 1 && (c->window_class->style & CS_DBLCLKS)) {
-      message = WM_LBUTTONDBLCLK;
-    }
-    wm.post(MSG{c->handle, message, mouse_key_flags(),
+    wm.post(MSG{c->handle, press_message(*button, e, *c), mouse_key_flags(),
                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
     return;
   }
@@ -208,7 +229,7 @@ void press(const InputEvent& e, Window& top) {
   }
   if (hit == HTCAPTION && e.button == 1) {
     if (!System::current().display().begin_move(top.handle.value))
-      wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
+      wm.begin_drag(WindowManager::CaptionDrag{top.handle, e.x, e.y});
     return;
   }
   if (hit != HTCLIENT)
@@ -219,11 +240,7 @@ void press(const InputEvent& e, Window& top) {
   if (!t->enabled())
     return;
   p = to_client(target, sx, sy);
-  UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-  if (e.clicks >= 2 && e.button == 1 && (t->window_class->style & CS_DBLCLKS)) {
-    message = WM_LBUTTONDBLCLK;
-  }
-  wm.post(MSG{target, message, mouse_key_flags(),
+  wm.post(MSG{target, press_message(*button, e, *t), mouse_key_flags(),
               MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))});
 }
 
@@ -231,7 +248,7 @@ void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
   WindowManager& wm = windows();
   const POINT screen = screen_point(e, top);
   const int sx = screen.x, sy = screen.y;
-  HWND target = wm.capture;
+  HWND target = wm.capture();
   if (!window(target)) {
     if (!top.enabled() || nonclient_hit(top, e.x, e.y) != HTCLIENT)
       return;
@@ -246,25 +263,28 @@ void mouse_to_client(const InputEvent& e, Window& top, UINT message) {
 
 void release(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
-  if (e.button == 1)
-    wm.keys_down[VK_LBUTTON] = false;
-  if (wm.drag) {
-    wm.drag.reset();
+  const MouseButton* button = mouse_button(e.button);
+  if (button == nullptr)
+    return;
+  wm.set_key_down(button->virtual_key, false);
+  if (wm.drag()) {
+    if (e.button == 1)
+      wm.end_drag();
     return;
   }
-  mouse_to_client(e, top, e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+  mouse_to_client(e, top, button->up);
 }
 
 void motion(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
-  if (wm.drag) {
-    Window* d = window(wm.drag->window);
+  if (wm.drag()) {
+    Window* d = window(wm.drag()->window);
     if (d == nullptr) {
-      wm.drag.reset();
+      wm.end_drag();
       return;
     }
     const POINT p = screen_point(e, top);
-    MoveWindow(d->handle, p.x - wm.drag->offset_x, p.y - wm.drag->offset_y, d->rect.width(),
+    MoveWindow(d->handle, p.x - wm.drag()->offset_x, p.y - wm.drag()->offset_y, d->rect.width(),
                d->rect.height(), FALSE);
     return;
   }
@@ -282,10 +302,10 @@ void close_requested(Window& top) {
 // The desktop session or a signal ends the program: every window is closed as the system menu's
 // Close would, innermost dialog first, so each dialog ends the way it normally does.
 void quit_requested() {
-  windows().quit_unattended = true;
+  windows().set_quit_unattended();
   // A menu or drop-down list being tracked lets go first, so that no loop of its own holds on.
-  if (window(windows().capture))
-    SendMessage(windows().capture, WM_CANCELMODE, 0, 0);
+  if (window(windows().capture()))
+    SendMessage(windows().capture(), WM_CANCELMODE, 0, 0);
   auto tops = windows().top_levels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* t = window(*it);
@@ -302,12 +322,12 @@ void handle_input(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::key_down:
       note_modifiers(e.modifiers);
-      wm.keys_down[e.virtual_key] = true;
+      wm.set_key_down(e.virtual_key, true);
       post_key(e, true);
       break;
     case InputEvent::Kind::key_up:
       note_modifiers(e.modifiers);
-      wm.keys_down[e.virtual_key] = false;
+      wm.set_key_down(e.virtual_key, false);
       post_key(e, false);
       break;
     case InputEvent::Kind::text:
@@ -330,7 +350,7 @@ void handle_input(const InputEvent& e) {
       if (top) {
         const int sx = top->rect.left + e.x, sy = top->rect.top + e.y;
         HWND target = child_at(top->handle, to_client(top->handle, sx, sy));
-        wm.post(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel_delta * 120),
+        wm.post(MSG{target, WM_MOUSEWHEEL, wheel_wparam(e.wheel_delta),
                     MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy))});
       }
       break;
@@ -354,9 +374,9 @@ void handle_input(const InputEvent& e) {
       }
       break;
     case InputEvent::Kind::focus_lost:
-      if (window(wm.capture))
-        SendMessage(wm.capture, WM_CANCELMODE, 0, 0);
-      wm.keys_down.clear();
+      if (window(wm.capture()))
+        SendMessage(wm.capture(), WM_CANCELMODE, 0, 0);
+      wm.release_all_keys();
       break;
     case InputEvent::Kind::quit:
       quit_requested();
@@ -372,23 +392,23 @@ using namespace platform;
 
 HWND SetFocus(HWND hwnd) {
   WindowManager& wm = windows();
-  HWND previous = window(wm.focus) ? wm.focus : HWND();
+  HWND previous = window(wm.focus()) ? wm.focus() : HWND();
   if (hwnd && window(hwnd) == nullptr)
     return previous;
   if (hwnd == previous)
     return previous;
-  wm.focus = hwnd;
+  wm.set_focus(hwnd);
   if (previous)
     SendMessage(previous, WM_KILLFOCUS, hwnd.value, 0);
-  if (!hwnd || wm.focus != hwnd)
+  if (!hwnd || wm.focus() != hwnd)
     return previous;
   HWND top = top_level_of(hwnd);
   if (Window* t = window(top)) {
     if (!(t->window_class->style & CS_SAVEBITS)) {
       t->last_focus = hwnd;
-      if (wm.active != top) {
-        HWND old_active = wm.active;
-        wm.active = top;
+      if (wm.active() != top) {
+        HWND old_active = wm.active();
+        wm.set_active(top);
         t->frame_dirty = true;
         if (Window* o = window(old_active))
           o->frame_dirty = true;
@@ -397,16 +417,16 @@ HWND SetFocus(HWND hwnd) {
     }
   }
   SendMessage(hwnd, WM_SETFOCUS, previous.value, 0);
-  if (wm.focus == hwnd)
+  if (wm.focus() == hwnd)
     accessibility_events().focus_changed(hwnd);
   return previous;
 }
 
 HWND GetFocus() {
-  return window(windows().focus) ? windows().focus : HWND();
+  return window(windows().focus()) ? windows().focus() : HWND();
 }
 HWND GetActiveWindow() {
-  return window(windows().active) ? windows().active : HWND();
+  return window(windows().active()) ? windows().active() : HWND();
 }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -429,17 +449,17 @@ HWND SetCapture(HWND hwnd) {
   HWND previous = GetCapture();
   if (!window(hwnd))
     return previous;
-  windows().capture = hwnd;
+  windows().set_capture(hwnd);
   if (previous && previous != hwnd && is_popup(*window(previous)))
     SendMessage(previous, WM_CANCELMODE, 0, 0);
   return previous;
 }
 
 void ReleaseCapture() {
-  windows().capture = HWND();
+  windows().set_capture(HWND());
 }
 HWND GetCapture() {
-  return window(windows().capture) ? windows().capture : HWND();
+  return window(windows().capture()) ? windows().capture() : HWND();
 }
 
 int GetKeyState(int virtualKey) {

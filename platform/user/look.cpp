@@ -12,16 +12,11 @@ Look look_of(HWND hwnd) {
   Window* w = window(hwnd);
   if (w == nullptr)
     return Look::flat;
-  const auto& programs = windows().three_d_programs;
-  return std::find(programs.begin(), programs.end(), w->instance) != programs.end() ? Look::three_d
-                                                                                    : Look::flat;
+  return windows().is_three_d(w->instance) ? Look::three_d : Look::flat;
 }
 
 void set_program_look(HINSTANCE instance, Look look) {
-  auto& programs = windows().three_d_programs;
-  std::erase(programs, instance);
-  if (look == Look::three_d)
-    programs.push_back(instance);
+  windows().set_three_d(instance, look == Look::three_d);
   for (HWND top : windows().top_levels()) {
     if (Window* t = window(top)) {
       t->frame_dirty = true;

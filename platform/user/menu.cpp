@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 #include "platform/user.h"
 #include "user/menu_table.h"
@@ -102,9 +103,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
   if (buffer == nullptr || size <= 0)
     return static_cast<int>(found->text.size());
   const std::size_t room = static_cast<std::size_t>(size) - 1;
-  const std::size_t length = found->text.size() <= room
-                                 ? found->text.size()
-                                 : platform::gdi::utf8_floor(found->text, room);
+  const std::size_t length = platform::utf8::cut_length(found->text, room);
   std::memcpy(buffer, found->text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);

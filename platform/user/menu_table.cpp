@@ -13,36 +13,21 @@ bool MenuItem::is_choosable() const {
   return (flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
 }
 
-WORD MenuTable::next_handle() {
-  for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
-    last_handle_ = static_cast<WORD>(last_handle_ == 0xFFFF ? 1 : last_handle_ + 1);
-    if (!menus_.contains(last_handle_))
-      return last_handle_;
-  }
-  return 0;
-}
-
 HMENU MenuTable::create() {
-  const WORD value = next_handle();
-  if (value == 0)
-    return HMENU();
-  menus_.emplace(value, Menu{});
-  return HMENU(value);
+  return HMENU(menus_.add(Menu{}));
 }
 
 Menu* MenuTable::find(HMENU menu) {
-  const auto found = menus_.find(menu.value);
-  return found == menus_.end() ? nullptr : &found->second;
+  return menus_.find(menu.value);
 }
 
 bool MenuTable::destroy(HMENU menu) {
-  const auto found = menus_.find(menu.value);
-  if (found == menus_.end())
+  Menu* found = find(menu);
+  if (found == nullptr)
     return false;
-  if (found->second.system_menu_of)
-    system_menus_.erase(found->second.system_menu_of.value);
-  menus_.erase(found);
-  return true;
+  if (found->system_menu_of)
+    system_menus_.erase(found->system_menu_of.value);
+  return menus_.remove(menu.value);
 }
 
 HMENU MenuTable::system_menu(HWND hwnd) const {

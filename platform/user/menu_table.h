@@ -1,14 +1,15 @@
 // The menus of one System: each HMENU and the items it holds, and which menu is a window's system
 // menu.
 //
-// Handles are numbers that are not given out again while any other is free, so a destroyed
-// menu's handle is refused rather than taken for a newer menu.
+// Menus live in a checked handle table of their own range: a destroyed menu's handle, or a window's
+// or GDI object's, is refused rather than taken for a menu.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/handle_table.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -40,11 +41,8 @@ class MenuTable {
   void destroy_system_menu(HWND hwnd);
 
  private:
-  WORD next_handle();
-
-  std::map<WORD, Menu> menus_;
+  HandleTable<Menu> menus_{handle_ranges::kMenus};
   std::map<WORD, WORD> system_menus_;  // window handle value to menu handle value
-  WORD last_handle_ = 0;
 };
 
 // The current System's menus.

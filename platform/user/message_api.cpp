@@ -22,24 +22,16 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       quit.wParam = static_cast<WPARAM>(*wm.quit_code());
       return quit;
     }
-    if (remove) {
-      if (auto msg = wm.take_posted(filter))
-        return msg;
-    } else if (wm.has_posted()) {
-      auto msg = wm.take_posted(filter);
-      if (msg) {
-        wm.post(*msg);
-        return msg;
-      }
-    }
+    if (auto msg = remove ? wm.take_posted(filter) : wm.peek_posted(filter))
+      return msg;
     // Input first, in order; a wake means a watched descriptor (the message port) is readable.
     while (auto event = display.wait(0)) {
       if (event->kind == InputEvent::Kind::wake)
         break;
       handle_input(*event);
     }
-    wm.port->deliver();
-    if (wm.has_posted())
+    wm.port().deliver();
+    if (wm.peek_posted(filter))
       continue;
     if (paint_pending()) {
       paint_all();
@@ -70,6 +62,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = window(hwnd);
   if (w == nullptr)
     return 0;
+  windows().trace(hwnd, message, wParam, lParam);
   return System::current().procedures().call(w->procedure, hwnd, message, wParam, lParam);
 }
 
@@ -125,7 +118,8 @@ BOOL TranslateMessage(const MSG* msg) {
   WPARAM ch = 0;
   switch (msg->wParam) {
     case VK_BACK:
-      ch = 8;
+      // Ctrl+Backspace deletes a word in the key's own handling; it types nothing.
+      ch = GetKeyState(VK_CONTROL) < 0 && !sys ? 0 : 8;
       break;
     case VK_TAB:
       ch = 9;

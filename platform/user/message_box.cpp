@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -55,16 +56,11 @@ DialogUnits dialog_units() {
 
 // The longest start of `word` that fits `width` (at least one character).
 std::size_t fitting_prefix(const gdi::Font& font, std::string_view word, int width) {
-  std::size_t fit = gdi::utf8_floor(word, word.size());
+  std::size_t fit = word.size();
   while (fit > 0 && font.text_width(word.substr(0, fit)) > width) {
-    fit = gdi::utf8_floor(word, fit - 1);
+    fit = utf8::previous_boundary(word, fit);
   }
-  if (fit == 0) {
-    fit = 1;
-    while (fit < word.size() && (static_cast<unsigned char>(word[fit]) & 0xC0) == 0x80)
-      ++fit;
-  }
-  return fit;
+  return fit == 0 ? utf8::next_boundary(word, 0) : fit;
 }
 
 void wrap_paragraph(const gdi::Font& font, std::string_view paragraph, int width,

@@ -1,5 +1,6 @@
 // The icons of message boxes, drawn by code: a disc with a sign in it. The window's text names the
 // kind: "i" information, "?" question, "!" exclamation, "x" stop.
+#include <algorithm>
 #include <string>
 
 #include "gdi/canvas.h"
@@ -58,13 +59,17 @@ void draw_information_sign(const gdi::Canvas& c, int size, Pixel color) {
                  color);
 }
 
+// "?", "!" and "X": the bold dialog face's glyph, each pixel drawn as a block.
 void draw_glyph_sign(const gdi::Canvas& c, int size, char kind, Pixel color) {
-  const gdi::Font& font = gdi::font_for("MS Sans Serif", 18);
-  const std::string text(1, kind == 'x' ? 'X' : kind);
-  const int x = (size - font.text_width(text)) / 2;
-  const int y = (size - font.height()) / 2;
-  font.draw(c, x, y, text, color);
-  font.draw(c, x + 1, y, text, color);  // bold
+  const gdi::BitmapFace& face = gdi::caption_font().face();
+  const gdi::BitmapGlyph* glyph = face.find(kind == 'x' ? U'X' : static_cast<char32_t>(kind));
+  if (glyph == nullptr) {
+    return;
+  }
+  const int scale = std::max(1, size / 12);
+  const int x = (size - glyph->width * scale) / 2 - glyph->left * scale;
+  const int baseline = (size - glyph->height * scale) / 2 + glyph->top * scale;
+  face.draw(c, x, baseline, *glyph, color, scale);
 }
 
 LRESULT on_paint(HWND hwnd) {

@@ -19,12 +19,9 @@ void paint_frame(Window& top) {
   const auto& p = gdi::painter(look_of(top.handle));
   gdi::Canvas c = gdi::Canvas::whole(top.surface);
   gdi::PartState state;
-  state.active = windows().active == top.handle;
+  state.active = windows().active() == top.handle;
   Rect r{0, 0, top.rect.width(), top.rect.height()};
-  if (frame_insets(top.style, System::current().metrics()).top > 0 ||
-      (top.style & (WS_BORDER | WS_DLGFRAME | DS_MODALFRAME))) {
-    p.window_frame(c, r, top.style, top.text, (top.style & WS_SYSMENU) != 0, state);
-  }
+  p.window_frame(c, r, top.style, top.text, (top.style & WS_SYSMENU) != 0, state);
   top.frame_dirty = false;
   top.present_pending = true;
 }

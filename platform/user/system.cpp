@@ -25,7 +25,6 @@ System::System(std::unique_ptr<Display> display)
       windows_(std::make_unique<WindowManager>()) {
   if (display_)
     metrics_ = display_->metrics();
-  windows_->port = std::make_unique<MessagePortLink>();
   previous_ = installed;
   installed = this;
   register_window_system_classes();

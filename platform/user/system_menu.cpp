@@ -22,15 +22,25 @@ bool is_keyboard_message(UINT message) {
 
 // Mouse messages with client coordinates; the wheel (screen coordinates) is only swallowed.
 bool is_mouse_message(UINT message) {
-  return message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP;
+  return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
 }
 
 bool is_button_press(UINT message) {
-  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool is_button_release(UINT message) {
-  return message == WM_LBUTTONUP || message == WM_RBUTTONUP;
+  return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
 }
 
 POINT screen_point_of(const MSG& msg) {

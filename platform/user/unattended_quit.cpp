@@ -3,5 +3,5 @@
 #include "user/window_manager.h"
 
 BOOL IsQuitUnattended() {
-  return platform::windows().quit_unattended ? TRUE : FALSE;
+  return platform::windows().quit_unattended() ? TRUE : FALSE;
 }

@@ -79,7 +79,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   if (parent && parent_window == nullptr)
     return HWND();
   // A top-level window that other programs could not reach would silently lose what they send.
-  if (!child && !windows().port->open())
+  if (!child && !windows().port().open())
     return HWND();
 
   CREATESTRUCT cs;
@@ -108,7 +108,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   HWND hwnd = windows().allocate(std::move(w));
   if (!hwnd)
     return HWND();
-  Window& created = windows().get(hwnd);
+  Window& created = *windows().find(hwnd);  // just made
   if (child)
     parent_window->children.push_back(hwnd);
   if (!child)
@@ -151,14 +151,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
   WindowManager& wm = windows();
   w = window(hwnd);
-  if (wm.focus == hwnd)
-    wm.focus = HWND();
-  if (wm.capture == hwnd)
-    wm.capture = HWND();
-  if (wm.active == hwnd)
-    wm.active = HWND();
-  if (wm.drag && wm.drag->window == hwnd)
-    wm.drag.reset();
+  wm.forget_window(hwnd);
   if (Window* parent = window(w->parent))
     std::erase(parent->children, hwnd);
   if (!w->is_child() && w->on_display)
@@ -203,8 +196,8 @@ BOOL ShowWindow(HWND hwnd, int show) {
       paint_top_level(*w);
     }
     System::current().display().show_window(hwnd.value, visible);
-    if (!visible && windows().focus && top_level_of(windows().focus) == hwnd) {
-      windows().focus = HWND();
+    if (!visible && windows().focus() && top_level_of(windows().focus()) == hwnd) {
+      windows().set_focus(HWND());
     }
   }
   accessibility_events().window_shown(hwnd, visible);
@@ -234,10 +227,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style |= WS_DISABLED;
   if (!enable) {
     WindowManager& wm = windows();
-    if (wm.focus == hwnd)
+    if (wm.focus() == hwnd)
       SetFocus(HWND());
-    if (wm.capture == hwnd)
-      wm.capture = HWND();
+    if (wm.capture() == hwnd)
+      wm.set_capture(HWND());
   }
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   accessibility_events().window_enabled(hwnd);
@@ -538,7 +531,7 @@ WindowData* get_window_data(HWND hwnd) {
 }
 
 void cancel_popup_of_moved(HWND top) {
-  Window* popup = window(windows().capture);
+  Window* popup = window(windows().capture());
   if (popup == nullptr || popup->is_child() || popup->handle == top)
     return;
   for (Window* owner = window(popup->owner); owner != nullptr; owner = window(owner->owner)) {

@@ -2,12 +2,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "user/message_port_link.h"
 #include "user/system.h"
 
 namespace platform {
 
-WindowManager::WindowManager() = default;
+WindowManager::WindowManager() : port_(std::make_unique<MessagePortLink>()) {}
 WindowManager::~WindowManager() = default;
 
 WindowManager& windows() {
@@ -18,28 +20,20 @@ Window* window(HWND hwnd) {
 }
 
 Window* WindowManager::find(HWND hwnd) {
-  if (!hwnd)
-    return nullptr;
-  auto it = windows_.find(hwnd.value);
-  return it == windows_.end() ? nullptr : it->second.get();
+  return windows_.find(hwnd.value);
 }
 
 HWND WindowManager::allocate(std::unique_ptr<Window> window) {
-  // Handles are reused only after the whole range went round, so a stale handle stays refused.
-  for (int tries = 0; tries < 0xFFFE; ++tries) {
-    WORD value = next_handle_;
-    next_handle_ = next_handle_ >= 0xFFFE ? 1 : static_cast<WORD>(next_handle_ + 1);
-    if (windows_.count(value) != 0)
-      continue;
-    window->handle = HWND(value);
-    windows_.emplace(value, std::move(window));
-    return HWND(value);
-  }
-  return HWND();
+  Window* added = window.get();
+  const std::uint16_t value = windows_.add(std::move(window));
+  if (value == 0)
+    return HWND();
+  added->handle = HWND(value);
+  return added->handle;
 }
 
 void WindowManager::release(HWND hwnd) {
-  windows_.erase(hwnd.value);
+  windows_.remove(hwnd.value);
 }
 
 WindowClass* WindowManager::find_class(std::string_view name) {
@@ -62,10 +56,10 @@ bool WindowManager::remove_class(std::string_view name) {
   for (auto it = classes_.begin(); it != classes_.end(); ++it) {
     if ((*it)->name.size() == name.size() &&
         strncasecmp((*it)->name.c_str(), name.data(), name.size()) == 0) {
-      for (auto& [value, w] : windows_) {
-        if (w->window_class == it->get())
-          return false;
-      }
+      bool in_use = false;
+      windows_.for_each([&](const Window& w) { in_use = in_use || w.window_class == it->get(); });
+      if (in_use)
+        return false;
       classes_.erase(it);
       return true;
     }
@@ -75,10 +69,10 @@ bool WindowManager::remove_class(std::string_view name) {
 
 std::vector<HWND> WindowManager::top_levels() const {
   std::vector<HWND> result;
-  for (const auto& [value, w] : windows_) {
-    if (!w->is_child())
-      result.push_back(w->handle);
-  }
+  windows_.for_each([&](const Window& w) {
+    if (!w.is_child())
+      result.push_back(w.handle);
+  });
   return result;
 }
 
@@ -86,15 +80,55 @@ void WindowManager::post(const MSG& msg) {
   queue_.push_back(msg);
 }
 
+namespace {
+
+template <typename Queue>
+auto first_for(Queue& queue, HWND filter) {
+  return std::find_if(queue.begin(), queue.end(),
+                      [filter](const MSG& m) { return !filter || m.hwnd == filter; });
+}
+
+}  // namespace
+
 std::optional<MSG> WindowManager::take_posted(HWND filter) {
-  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-    if (!filter || it->hwnd == filter) {
-      MSG msg = *it;
-      queue_.erase(it);
-      return msg;
-    }
+  auto it = first_for(queue_, filter);
+  if (it == queue_.end())
+    return std::nullopt;
+  MSG msg = *it;
+  queue_.erase(it);
+  return msg;
+}
+
+std::optional<MSG> WindowManager::peek_posted(HWND filter) const {
+  auto it = first_for(queue_, filter);
+  if (it == queue_.end())
+    return std::nullopt;
+  return *it;
+}
+
+void WindowManager::forget_window(HWND hwnd) {
+  for (HWND* held : {&focus_, &active_, &capture_}) {
+    if (*held == hwnd)
+      *held = HWND();
   }
-  return std::nullopt;
+  if (drag_ && drag_->window == hwnd)
+    drag_.reset();
+}
+
+bool WindowManager::is_key_down(unsigned vk) const {
+  auto it = keys_down_.find(vk);
+  return it != keys_down_.end() && it->second;
+}
+
+bool WindowManager::is_three_d(HINSTANCE program) const {
+  return std::find(three_d_programs_.begin(), three_d_programs_.end(), program) !=
+         three_d_programs_.end();
+}
+
+void WindowManager::set_three_d(HINSTANCE program, bool three_d) {
+  std::erase(three_d_programs_, program);
+  if (three_d)
+    three_d_programs_.push_back(program);
 }
 
 void WindowManager::forget_window_messages(HWND hwnd) {

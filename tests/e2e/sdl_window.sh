@@ -35,13 +35,16 @@ has_line probe '^button_down window=1 .* x=280 y=70 button=1 clicks=2 ' || fail 
 xdotool mousemove 130 145 click 3
 settle probe
 has_line probe '^button_down window=1 .* x=10 y=75 button=3 clicks=1 ' || fail "no right click"
+xdotool click 2
+settle probe
+has_line probe '^button_down window=1 .* x=10 y=75 button=2 clicks=1 ' || fail "no middle click"
 
 xdotool click 4
 settle probe
-has_line probe '^wheel window=1 .* x=10 y=75 .* wheel=120 ' || fail "no wheel away from the user"
+has_line probe '^wheel window=1 .* x=10 y=75 .* wheel=1 ' || fail "no wheel away from the user"
 xdotool click 5
 settle probe
-has_line probe '^wheel window=1 .* wheel=-120 ' || fail "no wheel toward the user"
+has_line probe '^wheel window=1 .* wheel=-1 ' || fail "no wheel toward the user"
 
 # Motion relative to the window, from a relative pointer move (a warp leaves SDL's state stale).
 xdotool mousemove_relative -- 5 -3

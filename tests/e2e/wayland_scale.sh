@@ -5,20 +5,22 @@ source "$(dirname "$0")/wayland_lib.sh"
 wayland_begin "$1"
 
 # expect_scaled NAME N: the shell NAME shows its caption N times as wide and high as at scale 1
-# (234 x 17 above its bottom line), with the pixels of the box doubled up; a click at the Launch
+# (198 x 17 above its bottom line), with the pixels of the box doubled up; a click at the Launch
 # button's place starts the typed command.
 expect_scaled() {
   local name=$1 n=$2 file x y w
   file=$(shot "wayland_scale_$name")
   read -r x y w < <(caption_at "$file") || fail "$name shows no active caption"
-  ((w == 234 * n)) || fail "$name's caption is $w wide, expected $((234 * n))"
+  ((w == 198 * n)) || fail "$name's caption is $w wide, expected $((198 * n))"
   [[ "$(pixel "$file" $((x + 3)) $((y + 17 * n - 1)))" == "$ACTIVE_CAPTION" ]] ||
     fail "$name's caption is not $((17 * n)) high"
   [[ "$(pixel "$file" $((x + 3)) $((y + 17 * n)))" != "$ACTIVE_CAPTION" ]] ||
     fail "$name's caption is over $((17 * n)) high"
   type_text "$name run"
-  # The Launch button's middle is 219 right of the caption's blue and 36 below its top.
-  click_at $((x + 219 * n)) $((y + 36 * n))
+  # The Launch button's middle is 186 right of the caption's blue and 36 below its top: the box
+  # ends at 170 of the 218-pixel window, the button starts at 1 + 170 + 48 / 2 - 1 and is 24 wide,
+  # and the blue starts at 20.
+  click_at $((x + 186 * n)) $((y + 36 * n))
   wait_until 10 grep -qx "$name run" "$RECORD_FILE" || fail "a click on $name's Launch button started nothing"
   xdotool key alt+F4
   expect_exit "$name"

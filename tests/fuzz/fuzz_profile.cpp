@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "kernel/profile_document.h"
 #include "kernel/profile_line.h"
 #include "kernel/profile_value.h"
@@ -79,7 +80,7 @@ void check_value_reads(const ProfileDocument& document) {
   for (const ProfileDocument::Entry& entry : document.entries()) {
     leading_integer(entry.value);
     for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{259}}) {
-      std::size_t cut = utf8_cut_length(entry.value, limit);
+      std::size_t cut = platform::utf8::cut_length(entry.value, limit);
       check(cut <= limit || cut == entry.value.size());
       check(cut <= entry.value.size());
     }

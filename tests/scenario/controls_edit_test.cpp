@@ -2,6 +2,9 @@
 // the clipboard keys and messages, the limit, and what the parent is told.
 #include "controls_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace controls_test {
 namespace {
 
@@ -234,6 +237,159 @@ TEST_F(EditTest, LongTextScrollsSoTheCaretStaysInView) {
   session.key(VK_HOME);
   EXPECT_FALSE(ink_in_right_half());
   EXPECT_EQ(text().size(), 61u);
+}
+
+// ---- Undo: one level, as the classic field had
+
+constexpr unsigned kAlt = static_cast<unsigned>(Modifier::alt);
+
+// What a person does to the field, one step of a case.
+struct Step {
+  enum Kind { type, key, paste, undo_message } kind;
+  std::string text;  // typed or pasted
+  unsigned vk = 0;
+  unsigned modifiers = 0;
+};
+Step typed(std::string text) {
+  return {Step::type, std::move(text)};
+}
+Step pressed(unsigned vk, unsigned modifiers = 0) {
+  return {Step::key, "", vk, modifiers};
+}
+Step pasted(std::string text) {
+  return {Step::paste, std::move(text)};
+}
+const Step kCtrlZ = pressed('Z', kCtrl);
+const Step kAltBackspace = pressed(VK_BACK, kAlt);
+const Step kUndoMessage = {Step::undo_message};
+
+struct EditCase {
+  const char* what;
+  std::vector<Step> steps;
+  std::string expected;
+};
+
+class EditSteps : public EditTest {
+ protected:
+  void run(const Step& step) {
+    switch (step.kind) {
+      case Step::type:
+        session.type(step.text);
+        break;
+      case Step::key:
+        session.key(step.vk, step.modifiers);
+        break;
+      case Step::paste:
+        session.display().set_clipboard_text(step.text);
+        session.key('V', kCtrl);
+        break;
+      case Step::undo_message:
+        SendMessage(field, EM_UNDO, 0, 0);
+        session.idle();
+        break;
+    }
+  }
+  void check(const std::vector<EditCase>& cases) {
+    for (const EditCase& c : cases) {
+      SetWindowText(field, "");
+      session.idle();
+      for (const Step& step : c.steps)
+        run(step);
+      EXPECT_EQ(text(), c.expected) << c.what;
+    }
+  }
+};
+
+TEST_F(EditSteps, UndoTakesBackTheLastChangeAndASecondUndoRedoesIt) {
+  check({
+      {"a run of typing is one change", {typed("abc"), kCtrlZ}, ""},
+      {"undoing the undo", {typed("abc"), kCtrlZ, kCtrlZ}, "abc"},
+      {"Alt+Backspace", {typed("abc"), kAltBackspace}, ""},
+      {"EM_UNDO", {typed("abc"), kUndoMessage}, ""},
+      {"a caret move ends the run", {typed("abc"), pressed(VK_HOME), typed("x"), kCtrlZ}, "abc"},
+      {"a backspace", {typed("hello"), pressed(VK_BACK), kCtrlZ}, "hello"},
+      {"typing after a backspace", {typed("hello"), pressed(VK_BACK), typed("p"), kCtrlZ}, "hell"},
+      {"a paste", {typed("run "), pasted("game.exe"), kCtrlZ}, "run "},
+      {"a cut", {typed("alpha"), pressed(VK_HOME, kShift), pressed('X', kCtrl), kCtrlZ}, "alpha"},
+      {"typing over a selection",
+       {typed("alpha"), pressed(VK_LEFT, kShift), pressed(VK_LEFT, kShift), typed("Z"), kCtrlZ},
+       "alpha"},
+      {"a word deleted", {typed("one two"), pressed(VK_BACK, kCtrl), kCtrlZ}, "one two"},
+      {"nothing to undo", {kCtrlZ}, ""},
+  });
+}
+
+TEST_F(EditSteps, AnUndoneChangeComesBackWithItsSelection) {
+  session.type("alpha beta");
+  select(0, 5);
+  session.key(VK_DELETE);
+  ASSERT_EQ(text(), " beta");
+  session.key('Z', kCtrl);
+  EXPECT_EQ(text(), "alpha beta");
+  EXPECT_EQ(selection(), (std::pair{0, 5}));
+  EXPECT_EQ(codes_from(kEdit).back(), EN_CHANGE) << "an undo is a change like any other";
+}
+
+TEST_F(EditSteps, SetTextAndEmptyUndoBufferLeaveNothingToUndo) {
+  EXPECT_FALSE(SendMessage(field, EM_CANUNDO, 0, 0));
+  session.type("abc");
+  EXPECT_TRUE(SendMessage(field, EM_CANUNDO, 0, 0));
+  SendMessage(field, EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_FALSE(SendMessage(field, EM_CANUNDO, 0, 0));
+  session.key('Z', kCtrl);
+  EXPECT_EQ(text(), "abc");
+  session.type("d");
+  SetWindowText(field, "set");
+  EXPECT_FALSE(SendMessage(field, EM_CANUNDO, 0, 0));
+  EXPECT_FALSE(SendMessage(field, EM_UNDO, 0, 0));
+  session.key('Z', kCtrl);
+  EXPECT_EQ(text(), "set");
+}
+
+// ---- Words: Ctrl with Backspace, Delete and the arrows
+
+TEST_F(EditSteps, CtrlBackspaceAndCtrlDeleteRemoveAWord) {
+  const Step home = pressed(VK_HOME);
+  const Step word_right = pressed(VK_RIGHT, kCtrl);
+  const Step word_left = pressed(VK_LEFT, kCtrl);
+  const Step delete_word_before = pressed(VK_BACK, kCtrl);
+  const Step delete_word_after = pressed(VK_DELETE, kCtrl);
+  check({
+      {"the last word", {typed("run game.exe now"), delete_word_before}, "run game.exe "},
+      {"a word and the blanks after it",
+       {typed("run game.exe now"), word_left, word_left, delete_word_before},
+       "game.exe now"},
+      {"forward from a word's start",
+       {typed("run game.exe now"), home, word_right, delete_word_after},
+       "run now"},
+      {"forward at the end", {typed("run"), delete_word_after}, "run"},
+      {"backward at the start", {typed("run"), home, delete_word_before}, "run"},
+      {"a selection only",
+       {typed("one two"), pressed(VK_LEFT, kShift), delete_word_before},
+       "one tw"},
+      {"whole characters",
+       {typed("caf\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC"), delete_word_before},
+       "caf\xC3\xA9 "},
+      {"Ctrl+Left then typing", {typed("one two"), word_left, typed("new ")}, "one new two"},
+      {"Ctrl+Right then typing", {typed("one two"), home, word_right, typed("X")}, "one Xtwo"},
+  });
+}
+
+// ---- Paste: as much as fits
+
+TEST_F(EditTest, APasteTooWideForAFieldThatDoesNotScrollGoesInAsFarAsItFits) {
+  SetWindowLong(field, GWL_STYLE, GetWindowLong(field, GWL_STYLE) & ~ES_AUTOHSCROLL);
+  session.type("ab");
+  Parent::commands.clear();
+  session.display().set_clipboard_text(std::string(500, 'x'));
+  session.key('V', kCtrl);
+  const std::string kept = text();
+  EXPECT_GT(kept.size(), 3u) << "some of the paste goes in";
+  EXPECT_LT(kept.size(), 100u);
+  EXPECT_EQ(kept, "ab" + std::string(kept.size() - 2, 'x'));
+  EXPECT_EQ(codes_from(kEdit).back(), EN_MAXTEXT);
+  session.type("y");
+  EXPECT_EQ(text(), kept) << "the field is full";
 }
 
 }  // namespace

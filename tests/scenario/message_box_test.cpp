@@ -9,10 +9,13 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
+#include "gdi/text.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
+#include "support/installed_fonts.h"
 #include "support/session.h"
+#include "support/shown_text.h"
 #include "user/services.h"
 #include "user/window_manager.h"
 
@@ -270,6 +273,57 @@ TEST_F(MessageBoxTest, NothingOfTheRunIsLeftAlive) {
   EXPECT_EQ(session.system().windows().live_windows(), 0u);
   EXPECT_EQ(session.system().procedures().live_instances(), 0u);
   EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
+}
+
+// The signs are drawn from the built-in face, each pixel a block: no font library starts for
+// them. Each shows in its colour in the middle of its disc.
+TEST_F(MessageBoxTest, EachIconShowsItsSignWithoutStartingAFontLibrary) {
+  struct Case {
+    UINT type;
+    platform::Pixel sign;
+  } cases[] = {
+      {MB_ICONINFORMATION, 0x0000FF},
+      {MB_ICONQUESTION, 0x0000FF},
+      {MB_ICONEXCLAMATION, 0x000000},
+      {MB_ICONHAND, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    const HWND box = show_box(owner, "Signs", "Signs", c.type);
+    ASSERT_TRUE(box) << c.type;
+    const HWND icon = session.find_child(box, "#msgboxicon");
+    ASSERT_TRUE(icon) << c.type;
+    RECT r;
+    GetClientRect(icon, &r);
+    int sign = 0;
+    for (int y = r.bottom / 4; y < r.bottom * 3 / 4; ++y) {
+      for (int x = r.right / 4; x < r.right * 3 / 4; ++x) {
+        sign += session.pixel(icon, x, y) == c.sign;
+      }
+    }
+    EXPECT_GT(sign, 20) << c.type;
+    session.key(VK_RETURN);
+  }
+  EXPECT_FALSE(session.system().gdi().fonts().libraries_started());
+}
+
+// A message and a caption in Arabic: the static and the caption show it as the dialog font lays
+// it out, joined and right to left, in their own colours.
+TEST_F(MessageBoxTest, AnArabicMessageAndCaptionShowJoinedInTheStaticAndTheCaption) {
+  const std::string message = "\u0644\u0645 \u064a\u0628\u062f\u0623";  // لم يبدأ
+  const std::string caption = "\u062a\u0646\u0628\u064a\u0647";         // تنبيه
+  if (!testing_support::installed_fonts_hold(message + caption)) {
+    GTEST_SKIP() << "no installed font holds Arabic";
+  }
+  const HWND box = show_box(owner, message, caption.c_str(), MB_ICONINFORMATION);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(testing_support::drawn_from_fonts(message + caption));
+  const HWND text = session.find_child(box, "static");
+  ASSERT_EQ(session.text(text), message);
+  const platform::Surface& pixels = session.pixels(box);
+  EXPECT_TRUE(testing_support::shows_text(pixels, message, 0x000000, 0xFFFFFF));
+  // The caption is bold, white on the active caption's blue.
+  EXPECT_TRUE(testing_support::shows_text(pixels, caption, 0xFFFFFF, 0x000080, true));
+  session.key(VK_RETURN);
 }
 
 TEST_F(MessageBoxTest, MessageBeepRingsTheBell) {

@@ -33,6 +33,35 @@ TEST_F(AboutBox, ShowsNameVersionAndCredits) {
   session().key(VK_RETURN);
 }
 
+// Nothing in the box covers anything else but the frame around them all; the icon is whole.
+TEST_F(AboutBox, ItsPartsDoNotOverlap) {
+  start_shell();
+  HWND about = open_about();
+  ASSERT_TRUE(about);
+  std::vector<std::pair<std::string, RECT>> parts;
+  RECT frame{};
+  for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(c, &r);
+    const bool is_frame = session().class_name(c) == "button" && session().text(c).empty();
+    (is_frame ? frame : parts.emplace_back(session().text(c), r).second) = r;
+  }
+  ASSERT_EQ(parts.size(), 4u);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const RECT& a = parts[i].second;
+    EXPECT_TRUE(a.left >= frame.left && a.right <= frame.right && a.top >= frame.top &&
+                a.bottom <= frame.bottom)
+        << parts[i].first << " lies inside the frame";
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const RECT& b = parts[j].second;
+      const bool apart =
+          a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      EXPECT_TRUE(apart) << "'" << parts[i].first << "' and '" << parts[j].first << "'";
+    }
+  }
+  session().key(VK_RETURN);
+}
+
 TEST_F(AboutBox, EnterEscapeAndAClickOnOkCloseIt) {
   start_shell();
   ASSERT_TRUE(open_about());

@@ -126,5 +126,42 @@ TEST_F(ShellLaunch, AStartThatReportsBackEntersTheList) {
   EXPECT_EQ(items(), (std::vector<std::string>{"reported.exe"}));
 }
 
+// Holding Return (or a key that bounces) makes the keyboard repeat it: one press, one start.
+TEST_F(ShellLaunch, AHeldReturnStartsNebboOnce) {
+  install_nebbo();
+  start_shell();
+  session().type("held.exe");
+  session().hold_key(VK_RETURN, 60);
+  EXPECT_EQ(launches_before_marker(), (std::vector<Launch>{{1, "held.exe"}}));
+}
+
+TEST_F(ShellLaunch, AHeldSpaceOnTheLaunchButtonStartsNebboOnce) {
+  install_nebbo();
+  start_shell();
+  session().type("spaced.exe");
+  SetFocus(launch_button());
+  session().hold_key(VK_SPACE, 60);
+  EXPECT_EQ(launches_before_marker(), (std::vector<Launch>{{1, "spaced.exe"}}));
+}
+
+// A megabyte from the clipboard: the field keeps as much as its limit takes (cut at a character
+// boundary) and says it is full; the launch reads its 253 characters, as it does of typed text.
+TEST_F(ShellLaunch, AHugePasteFillsTheBoxAndLaunchesIts253Characters) {
+  install_nebbo();
+  start_shell();
+  std::string megabyte;
+  while (megabyte.size() < std::size_t{1024} * 1024) {
+    megabyte += "abcd\xE2\x82\xAC";  // 7 bytes: the 30000th byte is inside the euro sign
+  }
+  session().display().set_clipboard_text(megabyte);
+  session().click(command_edit(), 2, 2);
+  session().key('V', static_cast<unsigned>(platform::Modifier::ctrl));
+  const std::string kept = box_text();
+  EXPECT_EQ(kept.size(), 29999u) << "the edit's 30000-byte limit, less the half character";
+  EXPECT_EQ(kept, megabyte.substr(0, kept.size()));
+  session().key(VK_RETURN);
+  EXPECT_EQ(wait_for_launches(1), (std::vector<Launch>{{1, megabyte.substr(0, 253)}}));
+}
+
 }  // namespace
 }  // namespace shell_tests

@@ -143,6 +143,11 @@ TEST_F(WindowSystemTest, FrameGeometryMatchesTheMetrics) {
   EXPECT_EQ(origin.x - window.left, GetSystemMetrics(SM_CXBORDER));
   EXPECT_EQ(origin.y - window.top, GetSystemMetrics(SM_CYCAPTION));
   EXPECT_EQ(window.right - window.left, client.right + 2 * GetSystemMetrics(SM_CXBORDER));
+  // AdjustWindowRect gives back the outer rectangle around the client area on the screen.
+  RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+  AdjustWindowRect(&adjusted, static_cast<DWORD>(GetWindowLong(one, GWL_STYLE)), FALSE);
+  EXPECT_EQ(std::vector<int>({adjusted.left, adjusted.top, adjusted.right, adjusted.bottom}),
+            std::vector<int>({window.left, window.top, window.right, window.bottom}));
   session.key(VK_RETURN);
   HWND two = session.find_window("Level 2");
   GetWindowRect(two, &window);

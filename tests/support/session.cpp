@@ -208,10 +208,11 @@ bool Session::wait_until(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
-void Session::queue_key(InputEvent::Kind kind, unsigned vk, unsigned modifiers) {
+void Session::queue_key(InputEvent::Kind kind, unsigned vk, unsigned modifiers, bool repeat) {
   InputEvent e{kind};
   e.virtual_key = vk;
   e.modifiers = modifiers;
+  e.repeat = repeat;
   display_->queue(e);
 }
 
@@ -233,6 +234,17 @@ void Session::key_down(unsigned vk, unsigned modifiers) {
 }
 
 void Session::key_up(unsigned vk, unsigned modifiers) {
+  queue_key(InputEvent::Kind::key_up, vk, modifiers);
+  idle();
+}
+
+void Session::hold_key(unsigned vk, int repeats, unsigned modifiers) {
+  queue_key(InputEvent::Kind::key_down, vk, modifiers);
+  idle();
+  for (int i = 0; i < repeats; ++i) {
+    queue_key(InputEvent::Kind::key_down, vk, modifiers, true);
+    idle();
+  }
   queue_key(InputEvent::Kind::key_up, vk, modifiers);
   idle();
 }
@@ -412,13 +424,13 @@ Session::LiveObjects Session::live_objects() const {
 
 void Session::trace_messages(bool on) {
   if (!on) {
-    system_->windows().trace = nullptr;
+    system_->windows().set_trace(nullptr);
     return;
   }
-  system_->windows().trace = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  system_->windows().set_trace([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::fprintf(stderr, "trace: %s#%u msg 0x%04x w 0x%04x l 0x%lx\n", class_name(hwnd).c_str(),
                  hwnd.value, message, wParam, static_cast<unsigned long>(lParam));
-  };
+  });
 }
 
 std::string Session::read_config(const std::string& name) const {

@@ -61,6 +61,8 @@ class Session {
   void key(unsigned vk, unsigned modifiers = 0);
   void key_down(unsigned vk, unsigned modifiers = 0);
   void key_up(unsigned vk, unsigned modifiers = 0);
+  // A key held down long enough for the keyboard to repeat it `repeats` times, then let go.
+  void hold_key(unsigned vk, int repeats, unsigned modifiers = 0);
   // Points are in the client coordinates of `hwnd`.
   void click(HWND hwnd, int x, int y);
   void double_click(HWND hwnd, int x, int y);
@@ -111,7 +113,8 @@ class Session {
  private:
   void hand_over_and_wait();
   void idle_hook();
-  void queue_key(platform::InputEvent::Kind kind, unsigned vk, unsigned modifiers);
+  void queue_key(platform::InputEvent::Kind kind, unsigned vk, unsigned modifiers,
+                 bool repeat = false);
   void launch(std::function<void()> program);
   void finish_program();
   platform::InputEvent mouse_event(HWND hwnd, int x, int y, platform::InputEvent::Kind kind);

@@ -110,13 +110,23 @@ TEST(EditText, AWordIsARunOfNonBlanksOrOfBlanks) {
   EXPECT_EQ(t.word_at(99), (std::pair<std::size_t, std::size_t>{14, 17}));
 }
 
-TEST(Utf8, EncodesCodePointsAndRefusesSurrogates) {
-  EXPECT_EQ(encode_utf8(U'A'), "A");
-  EXPECT_EQ(encode_utf8(0xE9), "\xC3\xA9");
-  EXPECT_EQ(encode_utf8(0x20AC), "\xE2\x82\xAC");
-  EXPECT_EQ(encode_utf8(0x1F600), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(encode_utf8(0xD800), "");
-  EXPECT_EQ(encode_utf8(0x110000), "");
+TEST(EditText, TheLongestFittingStartEndsOnACharacterBoundary) {
+  const std::string line =
+      "ab\xE2\x82\xAC\xE2\x82\xAC"
+      "cd";  // a b euro euro c d
+  for (std::size_t room = 0; room <= line.size(); ++room) {
+    int asked = 0;
+    const std::size_t got = longest_fitting_start(line, [&](std::size_t bytes) {
+      ++asked;
+      return bytes <= room;
+    });
+    const std::size_t boundaries[] = {0, 1, 2, 5, 8, 9, 10};
+    std::size_t expected = 0;
+    for (std::size_t b : boundaries)
+      expected = b <= room ? b : expected;
+    EXPECT_EQ(got, expected) << "room " << room;
+    EXPECT_LE(asked, 5) << "room " << room;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Screenshots: the PNG file holds the surface's pixels, with valid checksums.
+// Screenshots: the PNG file holds the surface's pixels, with valid checksums, compressed; libpng
+// reads it back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "gdi/png_writer.h"
+
+#include <png.h>
 
 namespace platform::gdi {
 namespace {
@@ -51,60 +54,73 @@ std::vector<Chunk> chunks(const Bytes& png) {
   return out;
 }
 
-// The raw scanlines of a zlib stream of stored blocks, its Adler-32 checked.
-Bytes inflate_stored(const Bytes& z) {
-  Bytes raw;
-  std::size_t at = 2;
-  for (;;) {
-    const bool last = z.at(at) & 1;
-    EXPECT_EQ(z[at] & 6, 0);  // stored
-    const std::size_t n = z.at(at + 1) | (z.at(at + 2) << 8);
-    EXPECT_EQ(n ^ 0xFFFF, std::size_t(z.at(at + 3) | (z.at(at + 4) << 8)));
-    raw.insert(raw.end(), z.begin() + at + 5, z.begin() + at + 5 + n);
-    at += 5 + n;
-    if (last) {
-      break;
+// The file read back by libpng, as a surface.
+Surface decode(const Bytes& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+    ADD_FAILURE() << "libpng cannot read it: " << image.message;
+    return {};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bytes rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    ADD_FAILURE() << "libpng cannot read it: " << image.message;
+    return {};
+  }
+  Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (int y = 0; y < s.height(); ++y) {
+    for (int x = 0; x < s.width(); ++x) {
+      const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * s.width() + x) * 4];
+      s.set(x, y, Pixel{p[3]} << 24 | Pixel{p[0]} << 16 | Pixel{p[1]} << 8 | p[2]);
     }
   }
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+  return s;
+}
+
+bool same_pixels(const Surface& a, const Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height())
+    return false;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.at(x, y) != b.at(x, y))
+        return false;
+    }
   }
-  EXPECT_EQ(be32(z, at), (b << 16) | a);
-  return raw;
+  return true;
 }
 
 TEST(PngWriter, FileHoldsEveryPixelInOrder) {
   Surface s(3, 2, 0xFF000000u);
   s.set(0, 0, 0xFF102030u);
   s.set(2, 1, 0x80A0B0C0u);
+  s.set(1, 1, 0x00FFFFFFu);  // fully transparent keeps its colour too
   const Bytes png = encode_png(s);
   ASSERT_GE(png.size(), 8u);
   EXPECT_EQ(Bytes(png.begin(), png.begin() + 8),
             (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
   const std::vector<Chunk> c = chunks(png);
-  ASSERT_EQ(c.size(), 3u);
-  EXPECT_EQ(c[0].type, "IHDR");
+  ASSERT_GE(c.size(), 3u);
+  EXPECT_EQ(c.front().type, "IHDR");
   EXPECT_EQ(be32(c[0].data, 0), 3u);
   EXPECT_EQ(be32(c[0].data, 4), 2u);
   EXPECT_EQ(c[0].data[8], 8);  // bits per channel
   EXPECT_EQ(c[0].data[9], 6);  // RGBA
-  EXPECT_EQ(c[1].type, "IDAT");
-  EXPECT_EQ(c[2].type, "IEND");
-  const Bytes raw = inflate_stored(c[1].data);
-  ASSERT_EQ(raw.size(), 2u * (1 + 3 * 4));
-  EXPECT_EQ(raw[0], 0);  // no filter
-  EXPECT_EQ(Bytes(raw.begin() + 1, raw.begin() + 5), (Bytes{0x10, 0x20, 0x30, 0xFF}));
-  EXPECT_EQ(Bytes(raw.end() - 4, raw.end()), (Bytes{0xA0, 0xB0, 0xC0, 0x80}));
+  EXPECT_EQ(c.back().type, "IEND");
+  EXPECT_TRUE(same_pixels(decode(png), s));
 }
 
-TEST(PngWriter, LargeSurfacesSpanSeveralBlocks) {
-  const Surface s(200, 100, 0xFF445566u);  // 80 100 bytes of scanlines: two stored blocks
-  const std::vector<Chunk> c = chunks(encode_png(s));
-  ASSERT_EQ(c.size(), 3u);
-  const Bytes raw = inflate_stored(c[1].data);
-  EXPECT_EQ(raw.size(), 100u * (1 + 200 * 4));
+// A screen is mostly flat colour: it takes a few kilobytes, not four bytes a pixel.
+TEST(PngWriter, AScreenRoundTripsAndIsCompressed) {
+  Surface s(640, 480, 0xFF008080u);
+  for (int y = 100; y < 300; ++y) {
+    for (int x = 50; x < 400; ++x) {
+      s.set(x, y, (x + y) % 7 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+  }
+  const Bytes png = encode_png(s);
+  EXPECT_LT(png.size(), 64u * 1024) << "640 x 480 x 4 bytes is 1.2 MB uncompressed";
+  EXPECT_TRUE(same_pixels(decode(png), s));
 }
 
 TEST(PngWriter, WritesTheFileOrSaysItCouldNot) {

@@ -206,84 +206,45 @@ INSTANTIATE_TEST_SUITE_P(Fonts, GdiText,
                                                                    : "BuiltinFont";
                          });
 
-TEST(GdiFonts, DialogFontIsAboutElevenPixelsOfAnInstalledSansSerif) {
+TEST(GdiFonts, DialogFontIsTheBuiltInFaceWithTheClassicMetrics) {
   GdiState gdi;
-  EXPECT_EQ(FontCache::pixel_size(8), 11);
   const Font& font = gdi.fonts().dialog_font();
-  EXPECT_GE(font.height(), 11);
-  EXPECT_LE(font.height(), 16);
-  EXPECT_GE(font.average_char_width(), 5);
-  EXPECT_LE(font.average_char_width(), 8);
-  EXPECT_EQ(&gdi.fonts().font_for("MS Shell Dlg", 8), &font);  // one font behind both names
+  EXPECT_EQ(font.height(), 13);  // with room for the capitals' accents, as the classic face had
+  EXPECT_EQ(font.ascent(), 11);
+  EXPECT_EQ(font.average_char_width(), 6);
+  for (const char* family : {"MS Shell Dlg", "Helv", "System", "Arial"}) {
+    EXPECT_EQ(&gdi.fonts().font_for(family, 8), &font) << family;  // one face behind every name
+  }
   // The caption font is bold: wider than the dialog font for the same text.
   EXPECT_GT(gdi.fonts().caption_font().text_width("Smart shell"), font.text_width("Smart shell"));
+  EXPECT_FALSE(gdi.fonts().libraries_started());
 }
 
-TEST(GdiFonts, BuiltinFontDrawsWhenFontconfigFindsNothing) {
+TEST(GdiFonts, EveryLatin1CharacterLiesWithinTheLineInBothWeights) {
+  GdiState gdi;
+  for (const Font* font : {&gdi.fonts().dialog_font(), &gdi.fonts().caption_font()}) {
+    for (char32_t code = 0x20; code <= 0xFF; ++code) {
+      if (code >= 0x7F && code < 0xA0) {
+        continue;  // control codes
+      }
+      const BitmapGlyph* glyph = font->face().find(code);
+      ASSERT_NE(glyph, nullptr) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->top, font->ascent()) << std::hex << static_cast<unsigned>(code);
+      EXPECT_LE(glyph->height - glyph->top, font->descent())
+          << std::hex << static_cast<unsigned>(code);
+    }
+  }
+}
+
+TEST(GdiFonts, ACharacterNoFontHasIsABoxOfItsOwnWidth) {
   GdiState gdi(FontSource::builtin_only);
   const Font& font = gdi.fonts().dialog_font();
   Surface s(60, 12);
-  font.draw(Canvas::whole(s), 1, 1, "RIVER", make_pixel(0, 0, 0));
+  font.draw(Canvas::whole(s), 1, 0, "\xe6\x97\xa5", make_pixel(0, 0, 0));
   EXPECT_TRUE(ink_of(s).any());
-  EXPECT_EQ(font.text_width("RIVER"), 5 * font.average_char_width());
-  Surface other(60, 12);
-  font.draw(Canvas::whole(other), 1, 1, "\xe2\x82\xac", make_pixel(0, 0, 0));  // not in it: a box
-  EXPECT_TRUE(ink_of(other).any());
-}
-
-struct Utf8Case {
-  const char* name;
-  std::string bytes;
-  std::u32string expected;
-};
-
-class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8Decoding, DecodesOrReplacesEachByte) {
-  const Utf8Case& c = GetParam();
-  std::u32string out;
-  for (std::size_t pos = 0; pos < c.bytes.size();) {
-    const std::size_t before = pos;
-    out.push_back(utf8_next(c.bytes, pos));
-    ASSERT_GT(pos, before);
-    ASSERT_LE(pos, c.bytes.size());
-  }
-  EXPECT_EQ(out, c.expected) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    ::testing::Values(Utf8Case{"ascii", "Ab", U"Ab"}, Utf8Case{"two bytes", "\xc3\xa9", U"\u00e9"},
-                      Utf8Case{"three bytes", "\xe2\x82\xac", U"\u20ac"},
-                      Utf8Case{"four bytes", "\xf0\x9f\x98\x80", U"\U0001F600"},
-                      Utf8Case{"stray continuation",
-                               "\x80"
-                               "a",
-                               U"\uFFFDa"},
-                      Utf8Case{"cut short", "a\xe2\x82", U"a\uFFFD\uFFFD"},
-                      Utf8Case{"overlong", "\xc0\xaf", U"\uFFFD\uFFFD"},
-                      Utf8Case{"surrogate", "\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"beyond unicode", "\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"bad lead", "\xff", U"\uFFFD"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n) {
-        ch = ch == ' ' ? '_' : ch;
-      }
-      return n;
-    });
-
-TEST(Utf8Floor, NeverSplitsASequence) {
-  const std::string text = "a\xc3\xa9\xe2\x82\xac";  // a, e-acute (2 bytes), euro (3 bytes)
-  EXPECT_EQ(utf8_floor(text, 0), 0u);
-  EXPECT_EQ(utf8_floor(text, 1), 1u);
-  EXPECT_EQ(utf8_floor(text, 2), 1u);
-  EXPECT_EQ(utf8_floor(text, 3), 3u);
-  EXPECT_EQ(utf8_floor(text, 4), 3u);
-  EXPECT_EQ(utf8_floor(text, 5), 3u);
-  EXPECT_EQ(utf8_floor(text, 6), 6u);
-  EXPECT_EQ(utf8_floor(text, 99), 6u);
-  EXPECT_EQ(utf8_floor("\x80\x80\x80\x80\x80", 4), 4u);  // stray bytes stand alone
+  EXPECT_EQ(font.text_width("\xe6\x97\xa5\xe6\x97\xa5"), 2 * missing_box_width(font.face()));
+  EXPECT_EQ(font.text_width("A\xe2\x82\xac"),
+            font.text_width("A") + font.text_width("\xe2\x82\xac"));  // the euro is in the face
 }
 
 }  // namespace

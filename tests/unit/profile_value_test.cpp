@@ -1,4 +1,4 @@
-// Reading a stored value as a 16-bit integer, and cutting text at a UTF-8 boundary.
+// Reading a stored value as a 16-bit integer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,6 @@
 #include "kernel/profile_value.h"
 
 using win16::profile::leading_integer;
-using win16::profile::utf8_cut_length;
 
 namespace {
 
@@ -41,45 +40,8 @@ TEST(LeadingInteger, HugeNumberWrapsLikeItsLow16Bits) {
   EXPECT_EQ(leading_integer("99999999999999999999999"), expected);
 }
 
-struct CutCase {
-  const char* name;
-  std::string text;
-  std::size_t limit;
-  std::size_t expected;
-};
-
-void PrintTo(const CutCase& c, std::ostream* os) {
-  *os << c.name;
-}
 void PrintTo(const IntegerCase& c, std::ostream* os) {
   *os << '"' << c.stored << '"';
 }
-
-std::string PrintCutCase(const testing::TestParamInfo<CutCase>& info) {
-  return info.param.name;
-}
-
-class Utf8Cut : public testing::TestWithParam<CutCase> {};
-
-TEST_P(Utf8Cut, NeverEndsInsideASequence) {
-  EXPECT_EQ(utf8_cut_length(GetParam().text, GetParam().limit), GetParam().expected);
-}
-
-// "é" is C3 A9, "€" is E2 82 AC, "😀" is F0 9F 98 80.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Cut,
-    testing::Values(CutCase{"ShortTextWhole", "abc", 10, 3}, CutCase{"ExactFit", "abc", 3, 3},
-                    CutCase{"AsciiCut", "abcdef", 4, 4}, CutCase{"ZeroLimit", "abc", 0, 0},
-                    CutCase{"BeforeTwoByte", "ab\xC3\xA9", 3, 2},
-                    CutCase{"AfterTwoByte", "ab\xC3\xA9z", 4, 4},
-                    CutCase{"InsideThreeByteAfterOne", "a\xE2\x82\xAC", 2, 1},
-                    CutCase{"InsideThreeByteAfterTwo", "a\xE2\x82\xAC", 3, 1},
-                    CutCase{"AfterThreeByte", "a\xE2\x82\xAC!", 4, 4},
-                    CutCase{"InsideFourByte", "\xF0\x9F\x98\x80", 3, 0},
-                    CutCase{"AfterFourByte", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4, 4},
-                    CutCase{"StrayContinuationCutAsBytes", "a\x80\x80\x80\x80\x80", 3, 3},
-                    CutCase{"OverlongRunOfContinuations", "\x80\x80\x80\x80\x80", 4, 4},
-                    CutCase{"LeadByteAlone", "ab\xC3z", 3, 3}),
-    PrintCutCase);
 
 }  // namespace

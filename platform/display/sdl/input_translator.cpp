@@ -4,40 +4,15 @@
 
 #include "display/sdl/key_map.h"
 
+#include "base/utf8.h"
+
 #include <utility>
 
 namespace platform::sdl {
 namespace {
 
-// The classic wheel reports 120 per notch.
-constexpr int kWheelDeltaPerNotch = 120;
-
 bool is_typed_character(char32_t c) {
   return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
-}
-
-// Decodes one UTF-8 sequence at `text`, advancing it; malformed bytes give U+FFFD.
-char32_t next_code_point(const unsigned char*& text) {
-  unsigned char lead = *text++;
-  if (lead < 0x80) {
-    return lead;
-  }
-  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) {
-    return 0xFFFD;
-  }
-  char32_t value = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((*text & 0xC0) != 0x80) {
-      return 0xFFFD;
-    }
-    value = (value << 6) | (*text++ & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0xFFFD;
-  }
-  return value;
 }
 
 // The classic double-click: every second click of a quick series, so a third click is a click.
@@ -198,9 +173,9 @@ void InputTranslator::on_text(const SDL_TextInputEvent& event, std::deque<InputE
     return;
   }
   std::optional<WindowRole> role = lookup_(event.windowID);
-  const auto* text = reinterpret_cast<const unsigned char*>(event.text);
-  while (*text != 0) {
-    char32_t c = next_code_point(text);
+  const std::string_view text = event.text;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = utf8::decode(text, pos);
     if (is_typed_character(c)) {
       emit(InputEvent{.kind = InputEvent::Kind::text,
                       .window = role ? role->focus_holder : DisplayWindowId{0},
@@ -275,7 +250,7 @@ void InputTranslator::on_wheel(const SDL_MouseWheelEvent& event, std::deque<Inpu
                   .window = role->id,
                   .x = event.mouseX,
                   .y = event.mouseY,
-                  .wheel_delta = notches * kWheelDeltaPerNotch},
+                  .wheel_delta = notches},
        out);
 }
 

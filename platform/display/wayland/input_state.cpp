@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "display/wayland/input_state.h"
 
 #include "gdi/text.h"
@@ -14,7 +15,7 @@ bool is_typed_character(char32_t c) {
 void InputState::type(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const char32_t c = gdi::utf8_next(utf8, pos);
+    const char32_t c = platform::utf8::decode(utf8, pos);
     if (is_typed_character(c)) {
       push(InputEvent{.kind = InputEvent::Kind::text, .window = keyboard_focus, .code_point = c});
     }

@@ -67,6 +67,9 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
+// Grows a client rectangle to the outer rectangle of a window of that style (with a menu bar's
+// height when `menu`).
+void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 void ClientToScreen(HWND hwnd, POINT* point);
 void ScreenToClient(HWND hwnd, POINT* point);
 HWND WindowFromPoint(POINT point);
@@ -132,6 +135,7 @@ int GetKeyState(int virtualKey);  // negative while the key is down
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
 #define VK_CANCEL 0x03
+#define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_CLEAR 0x0C

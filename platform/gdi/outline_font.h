@@ -1,0 +1,63 @@
+// An installed font file opened with FreeType at one pixel size, for the characters the built-in
+// face lacks: HarfBuzz shapes text in it (when it could be loaded), and its glyphs are rendered in
+// grey and cached by index.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gdi/canvas.h"
+#include "gdi/harfbuzz_library.h"
+
+namespace platform::gdi {
+
+class OutlineFont {
+ public:
+  // Nullptr when the file cannot be opened or set to that size. Without `harfbuzz` the font is
+  // not shaped: it has no shaper(), and its characters take their own glyphs.
+  static std::unique_ptr<OutlineFont> open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
+                                           const std::string& file, int face_index, int pixel_size);
+  ~OutlineFont();
+  OutlineFont(const OutlineFont&) = delete;
+  OutlineFont& operator=(const OutlineFont&) = delete;
+
+  const std::string& file() const { return file_; }
+  int face_index() const { return face_index_; }
+  bool has_char(char32_t code) const { return FT_Get_Char_Index(face_, code) != 0; }
+  // Both null for a font that is not shaped.
+  const HarfBuzzLibrary* harfbuzz() const { return harfbuzz_; }
+  hb_font_t* shaper() const { return shaper_; }
+  // Unshaped: the glyph FreeType maps `code` to (0 when none), and its advance in pixels.
+  unsigned glyph_index(char32_t code) const { return FT_Get_Char_Index(face_, code); }
+  int advance(unsigned index) const;
+  // Draws glyph `index` with its origin at x on `baseline`.
+  void draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const;
+
+ private:
+  struct Glyph {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> coverage;
+  };
+
+  OutlineFont(FT_Face face, const HarfBuzzLibrary* harfbuzz, std::string file, int face_index);
+  const Glyph& glyph(unsigned index) const;
+  Glyph render(unsigned index) const;
+
+  FT_Face face_;
+  const HarfBuzzLibrary* harfbuzz_;
+  hb_font_t* shaper_ = nullptr;
+  std::string file_;
+  int face_index_ = 0;
+  mutable std::unordered_map<unsigned, Glyph> glyphs_;
+};
+
+}  // namespace platform::gdi

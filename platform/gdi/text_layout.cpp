@@ -1,0 +1,99 @@
+#include "gdi/text_layout.h"
+
+#include <algorithm>
+
+#include "gdi/outline_font.h"
+
+namespace platform::gdi {
+
+int missing_box_width(const BitmapFace& face) {
+  return face.average_char_width() + 2;
+}
+
+int LineLayout::caret_x(std::size_t offset) const {
+  const auto it = std::find_if(chars_.begin(), chars_.end(),
+                               [&](const CharPlace& p) { return p.offset >= offset; });
+  if (it != chars_.end()) {
+    return it->right_to_left ? it->right : it->left;
+  }
+  if (chars_.empty()) {
+    return 0;
+  }
+  return chars_.back().right_to_left ? chars_.back().left : chars_.back().right;
+}
+
+// The boundary on one side of a character in reading order: before it, or after it.
+std::size_t LineLayout::boundary_toward(const CharPlace& place, bool after) const {
+  return after ? place.end : place.offset;
+}
+
+std::size_t LineLayout::offset_at(int x) const {
+  const CharPlace* leftmost = nullptr;
+  const CharPlace* rightmost = nullptr;
+  for (const CharPlace& p : chars_) {
+    if (p.right <= p.left) {
+      continue;
+    }
+    if (x >= p.left && x < p.right) {
+      const bool right_half = 2 * (x - p.left) >= p.right - p.left;
+      return boundary_toward(p, right_half != p.right_to_left);
+    }
+    if (leftmost == nullptr || p.left < leftmost->left) {
+      leftmost = &p;
+    }
+    if (rightmost == nullptr || p.right > rightmost->right) {
+      rightmost = &p;
+    }
+  }
+  if (leftmost != nullptr && x < leftmost->left) {
+    return boundary_toward(*leftmost, leftmost->right_to_left);
+  }
+  if (rightmost != nullptr && x >= rightmost->right) {
+    return boundary_toward(*rightmost, !rightmost->right_to_left);
+  }
+  return chars_.empty() ? 0 : chars_.back().end;
+}
+
+std::vector<std::pair<int, int>> LineLayout::spans(std::size_t from, std::size_t to) const {
+  std::vector<std::pair<int, int>> ranges;
+  for (const CharPlace& p : chars_) {
+    if (p.offset >= from && p.end <= to && p.right > p.left) {
+      ranges.emplace_back(p.left, p.right);
+    }
+  }
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& r : ranges) {
+    if (!merged.empty() && r.first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, r.second);
+    } else {
+      merged.push_back(r);
+    }
+  }
+  return merged;
+}
+
+void LineLayout::draw(const Canvas& c, int x, int baseline, Pixel color) const {
+  for (const PlacedGlyph& g : glyphs_) {
+    const int gx = x + g.x;
+    const int gy = baseline - g.rise;
+    if (g.bitmap != nullptr) {
+      face_->draw(c, gx, gy, *g.bitmap, color);
+    } else if (g.outline != nullptr) {
+      g.outline->draw(c, gx, gy, g.index, color);
+    } else {
+      frame_rect(c, {gx + 1, gy - face_->ascent() + 2, gx + g.box_width - 1, gy}, color);
+    }
+  }
+}
+
+void draw_selection(const Canvas& c, const LineLayout& line, int x, int baseline, int top,
+                    int height, std::size_t from, std::size_t to, Pixel band, Pixel ink) {
+  for (const auto& [left, right] : line.spans(from, to)) {
+    const Rect area{x + left, top, x + right, top + height};
+    fill_rect(c, area, band);
+    line.draw(c.sub(area), x - area.left, baseline - area.top, ink);
+  }
+}
+
+}  // namespace platform::gdi

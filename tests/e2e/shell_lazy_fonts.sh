@@ -1,0 +1,35 @@
+# The start-up opens no font: with an ASCII settings file the shell paints its window from the
+# built-in dialog face, and strace sees no fontconfig configuration and no font file opened. The
+# first character beyond the face (typed Japanese) brings fontconfig and a font file in.
+source "$(dirname "$0")/shell_lib.sh"
+shell_begin "$1"
+command -v strace >/dev/null || fail "strace is not installed (scripts/deps test)"
+
+printf '[Preferences]\n3DControls=1\n\n[MRUCommands]\nCmd0=game.exe\nCmd1=other.exe\n' \
+  >"$SETTINGS_FILE"
+TRACE="$E2E_WORK/opens.trace"
+strace -f -qq -e trace=open,openat,openat2 -o "$TRACE" "$BIN_DIR/riveroduzu" \
+  >"$E2E_WORK/shell.out" 2>"$E2E_WORK/shell.err" &
+PID_shell=$!
+track "$PID_shell"
+WIN_shell=$(wait_window "$SHELL_TITLE")
+
+font_opens() { grep -E 'fonts\.conf|fontconfig/|\.(ttf|otf|ttc|pcf|pfb)(\.gz)?"' "$TRACE" | grep -v ENOENT; }
+# Settled: the window is painted and the loop waits.
+focus "$WIN_shell"
+type_text "game"
+sleep 0.5
+shot shell_lazy_fonts_ascii >/dev/null
+if font_opens >"$E2E_WORK/early.opens"; then
+  fail "fonts were opened before any text needed them: $(head -5 "$E2E_WORK/early.opens")"
+fi
+grep -q 'nebbo.ini' "$TRACE" || fail "the trace saw no settings file read; is strace tracing the shell?"
+
+xdotool type --delay 50 -- "日本"
+has_font_opens() { font_opens >/dev/null; }
+wait_until 10 has_font_opens || fail "typing Japanese opened no font"
+grep -q 'fonts\.conf' "$TRACE" || fail "fontconfig's configuration was not read for Japanese"
+shot shell_lazy_fonts_japanese >/dev/null
+
+close_shell shell
+echo PASS
