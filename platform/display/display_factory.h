@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The SDL display, or nullptr with `error` saying what was tried.
+// The display named by RIVERODUZU_DISPLAY (x11), else the X display when DISPLAY is set; nullptr
+// with `error` saying in one line what was tried.
 std::unique_ptr<Display> make_desktop_display(const std::string& program_name, std::string* error);
 
 }  // namespace platform

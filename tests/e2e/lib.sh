@@ -118,9 +118,15 @@ start_x() {
 # x_server_ready PID FILE: the server has said it is ready, or has ended.
 x_server_ready() { test -s "$2" || ! running "$1"; }
 
-has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# openbox names itself on the root window before it takes windows in: a window mapped in between
+# is never managed. The client list it publishes once it has looked at the windows already there
+# says that it is ready.
+has_window_manager() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    xprop -root _NET_CLIENT_LIST | grep -qv 'not found'
+}
 
-# start_probe NAME [ARGS...]: runs sdl-probe with its output in $E2E_WORK/NAME.out and its
+# start_probe NAME [ARGS...]: runs x11-probe with its output in $E2E_WORK/NAME.out and its
 # standard input from a pipe that `send NAME LINE` writes to.
 start_probe() {
   local name=$1
@@ -130,7 +136,7 @@ start_probe() {
   local fd
   exec {fd}<>"$fifo"
   eval "E2E_FIFO_$name=$fd"
-  "$BIN_DIR/sdl-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  "$BIN_DIR/x11-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
@@ -143,11 +149,15 @@ send() {
 
 output_of() { echo "$E2E_WORK/$1.out"; }
 
-# find_window TITLE: the X window id of the visible window with exactly this title.
+# find_window TITLE: the X window id of the visible window with exactly this title. Asked again
+# until it is there: xdotool ends on an X error, as when a window manager reparents a window
+# while xdotool walks the tree.
 find_window() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
-    fail "no window titled '$1' appeared"
+  local id="" deadline=$((SECONDS + 10))
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
+    sleep 0.05
+  done
   echo "$id"
 }
 

@@ -197,7 +197,7 @@ wait_listed() {
 drag_caption() {
   local x y w h step steps=${4:-10} pause=${5:-0}
   read -r x y w h < <(window_geometry "$1")
-  # A warp alone leaves SDL's idea of the pointer stale; a real motion brings it up to date.
+  # A real motion after the warp, as a hand would make it.
   xdotool mousemove $((x + w / 2 - 1)) $((y + 8))
   xdotool mousemove_relative 1 0
   xdotool mousedown 1

@@ -1,4 +1,4 @@
-# Keys and typed text reach a window of the SDL backend as a person types them.
+# Keys and typed text reach a window of the X11 back end as a person types them.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 start_x

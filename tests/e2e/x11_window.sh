@@ -1,4 +1,4 @@
-# A window of the SDL backend stands exactly where it was asked, shows the pixels it was given,
+# A window of the X11 back end stands exactly where it was asked, shows the pixels it was given,
 # and reports clicks, double-clicks and the wheel with coordinates relative to itself.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -13,7 +13,7 @@ has_line probe '^metrics screen=640x480 caption=19 border=1 min=100x27 double_cl
 [[ "$(window_geometry "$id")" == "120 70 300 80" ]] ||
   fail "window at $(window_geometry "$id"), asked for 120 70 300 80"
 
-shot=$(screenshot sdl_window)
+shot=$(screenshot x11_window)
 # Frame, caption band, body, and the title's white ink inside the caption (the probe's 3 x 5 font
 # at twice its size, from x+6, y+5: the "W" has ink in its top-left pixel).
 [[ "$(pixel "$shot" 120 70)" == "#000000" ]] || fail "no frame at the window's corner"
@@ -38,12 +38,12 @@ has_line probe '^button_down window=1 .* x=10 y=75 button=3 clicks=1 ' || fail "
 
 xdotool click 4
 settle probe
-has_line probe '^wheel window=1 .* x=10 y=75 .* wheel=120 ' || fail "no wheel away from the user"
+has_line probe '^wheel window=1 .* x=10 y=75 .* wheel=1 ' || fail "no wheel away from the user"
 xdotool click 5
 settle probe
-has_line probe '^wheel window=1 .* wheel=-120 ' || fail "no wheel toward the user"
+has_line probe '^wheel window=1 .* wheel=-1 ' || fail "no wheel toward the user"
 
-# Motion relative to the window, from a relative pointer move (a warp leaves SDL's state stale).
+# Motion relative to the window, from a relative pointer move.
 xdotool mousemove_relative -- 5 -3
 settle probe
 has_line probe '^motion window=1 .* x=15 y=72 ' || fail "motion not reported at 15,72"
@@ -52,5 +52,5 @@ has_line probe '^motion window=1 .* x=15 y=72 ' || fail "motion not reported at 
 xdotool search --sync --onlyvisible --name "^Window probe\$" windowunmap --sync >/dev/null
 xdotool windowmap --sync "$id"
 wait_until 5 screen_pixel_is 200 120 "#C0C0C0" || fail "window lost its pixels when mapped again"
-screenshot sdl_window_remapped >/dev/null
+screenshot x11_window_remapped >/dev/null
 echo PASS

@@ -1,4 +1,4 @@
-# A popup of the SDL backend (a drop-down list or menu) appears exactly where asked, above its
+# A popup of the X11 back end (a drop-down list or menu) appears exactly where asked, above its
 # owner, without taking the keyboard away from it: typing goes on reaching the owner while the
 # popup is open and after it is gone, and the window system sees no focus change at all. Run
 # without a window manager and under openbox.
@@ -22,7 +22,7 @@ popup_case() {
   [[ -n "$popup" ]] || fail "no popup at 120,110 sized 120x80"
   xwininfo -id "$popup" | grep -q 'Override Redirect State: yes' || fail "popup is managed"
   local shot
-  shot=$(screenshot "sdl_$name")
+  shot=$(screenshot "x11_$name")
   [[ "$(pixel "$shot" 150 120)" == "#FFFF00" ]] || fail "popup is not above its owner"
   [[ "$(pixel "$shot" 150 170)" == "#FFFF00" ]] || fail "popup not shown below its owner"
 

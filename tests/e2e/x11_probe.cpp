@@ -1,8 +1,8 @@
-// sdl-probe: a window driven through the SDL display backend alone, for end-to-end tests and the
+// x11-probe: a window driven through the X11 display back end alone, for end-to-end tests and the
 // start-up benchmark. It shows a 300 x 80 window with a caption band holding its title, prints
 // every input event it receives as one line, and exits on a close request or quit.
 //
-//   sdl-probe [--title TEXT] [--at X,Y] [--commands]
+//   x11-probe [--title TEXT] [--at X,Y] [--commands]
 //
 // Keys: F2 opens a popup over the window's lower edge, F3 closes it; F8 opens a dialog window
 // owned by (and modal for) the probe's window, F9 closes it.
@@ -24,7 +24,7 @@
 #include <string_view>
 #include <thread>
 
-#include "display/sdl/sdl_display.h"
+#include "display/display_factory.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ std::string escaped(const std::string& text) {
 }
 
 struct Options {
-  std::string title = "SDL probe";
+  std::string title = "X11 probe";
   int x = 40;
   int y = 40;
   bool commands = false;
@@ -362,13 +362,13 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options options;
   if (!parse_options(argc, argv, options)) {
-    std::fprintf(stderr, "usage: sdl-probe [--title TEXT] [--at X,Y] [--commands]\n");
+    std::fprintf(stderr, "usage: x11-probe [--title TEXT] [--at X,Y] [--commands]\n");
     return 2;
   }
   std::string error;
-  std::unique_ptr<platform::Display> display = platform::make_sdl_display("riveroduzu", &error);
+  std::unique_ptr<platform::Display> display = platform::make_desktop_display("riveroduzu", &error);
   if (!display) {
-    std::fprintf(stderr, "sdl-probe: %s\n", error.c_str());
+    std::fprintf(stderr, "x11-probe: %s\n", error.c_str());
     return 1;
   }
   platform::ScreenMetrics m = display->metrics();
@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
   if (options.commands) {
     int flags = ::fcntl(STDIN_FILENO, F_GETFL);
     if (flags < 0 || ::fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) < 0) {
-      std::perror("sdl-probe: standard input");
+      std::perror("x11-probe: standard input");
       return 1;
     }
     display->watch_fd(STDIN_FILENO);

@@ -1,4 +1,4 @@
-# SIGTERM, SIGINT and SIGHUP reach a waiting SDL program as a quit event, so it can end in order.
+# SIGTERM, SIGINT and SIGHUP reach a waiting program of the X11 back end as a quit event, so it can end in order.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 start_x

@@ -1,4 +1,4 @@
-# The SDL backend's clipboard is the desktop's: text copied by another program is read through it,
+# The X11 back end's clipboard is the desktop's: text copied by another program is read through it,
 # and text it sets is pasted by another program, UTF-8 intact. Commands reach the probe through a
 # watched file descriptor, one wake per command line, however long the line waits to be read.
 # wake() works from any thread, and waits with a timeout return when nothing happens.
@@ -18,8 +18,8 @@ offer_outside() {
   track $!
   wait_until 30 clipboard_holds "$outside" || fail "xclip did not take the clipboard"
 }
-# SDL gives up a clipboard read after one second, answers "" and takes the clipboard itself: on a
-# loaded machine xclip can be that slow. Such an empty answer is asked again, with the text offered
+# A read gives up after two seconds without an answer and reads as "": on a loaded machine xclip
+# can be that slow. Such an empty answer is asked again, with the text offered
 # anew; any other wrong text fails at once.
 offer_outside
 reads=0
@@ -31,7 +31,7 @@ for attempt in 1 2 3 4 5; do
   [[ "$got" == "clipboard $outside" ]] && break
   [[ "$got" == "clipboard " && $attempt -lt 5 ]] ||
     fail "read '$got', the clipboard held '$outside'"
-  note "the clipboard read timed out inside SDL; asking again"
+  note "the clipboard read timed out; asking again"
   offer_outside
 done
 

@@ -1,4 +1,4 @@
-# Under a window manager (openbox) a window of the SDL backend names itself riveroduzu/RIVERODUZU,
+# Under a window manager (openbox) a window of the X11 back end names itself riveroduzu/RIVERODUZU,
 # carries its icon, an owned dialog is transient for its owner, and Alt+F4, which the window
 # manager takes, arrives as a close request for the window it was meant for.
 source "$(dirname "$0")/lib.sh"
@@ -20,7 +20,7 @@ wait_line probe '^dialog_shown$'
 dialog=$(find_window "Probe dialog")
 transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -Eo '0x[0-9a-f]+$')
 ((transient == main)) || fail "dialog is transient for $transient, not for $main"
-screenshot sdl_window_manager >/dev/null
+screenshot x11_window_manager >/dev/null
 
 # The window manager activates the new dialog; Alt+F4 closes it, then the main window.
 wait_until 10 active_is "$dialog" || fail "the dialog was not activated"
