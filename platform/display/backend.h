@@ -78,7 +78,7 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // Screen size and the metrics of window parts (SDL: from the display; headless: the test's).
+  // Screen size and the metrics of window parts (X11: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 
   // Makes a top-level window known to the backend; it is not shown until show().
@@ -108,6 +108,21 @@ class Display {
   virtual void beep() = 0;
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& utf8) = 0;
+
+  // The primary selection: the text last selected in any program, which a middle click pastes.
+  virtual std::string primary_text() { return {}; }
+  virtual void set_primary_text(const std::string& utf8) {}
+
+  // Lets the desktop move the window with the pointer, from a press of `button` on its caption at
+  // (screen_x, screen_y), so that its manager's snapping and limits apply. False when the window
+  // system must follow the pointer itself; when true, the button's release goes to the desktop.
+  virtual bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) {
+    return false;
+  }
+
+  // Where the caret of the focused edit is, in the top-level window's coordinates: an input
+  // method shows the text being composed there.
+  virtual void set_caret(DisplayWindowId id, const Rect& caret) {}
 };
 
 }  // namespace platform

@@ -79,6 +79,18 @@ void post_text(const InputEvent& e) {
   }
 }
 
+// The message of a press or release of a button (1 left, 2 middle, 3 right).
+UINT button_message(int button, bool down) {
+  switch (button) {
+    case 2:
+      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case 3:
+      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+      return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  }
+}
+
 WPARAM mouse_key_flags() {
   WPARAM flags = 0;
   if (key_is_down(VK_LBUTTON))
@@ -172,6 +184,19 @@ void activate_top_level(HWND top) {
   }
 }
 
+// The desktop gave the keyboard to another program: the active window shows an inactive caption
+// and its focused control lets go of the keyboard (its caret stops) until the focus comes back.
+void deactivate_top_level(HWND top) {
+  WindowManager& wm = windows();
+  if (wm.active != top)
+    return;
+  wm.active = HWND();
+  if (Window* t = window(top))
+    t->frame_dirty = true;
+  SendMessage(top, WM_ACTIVATE, 0, 0);
+  SetFocus(HWND());
+}
+
 void press(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
   const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
@@ -188,7 +213,7 @@ void press(const InputEvent& e, Window& top) {
   if (window(wm.capture)) {
     Window* c = window(wm.capture);
     POINT p = to_client(c->handle, sx, sy);
-    UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    UINT message = button_message(e.button, true);
     if (e.clicks >= 2 && e.button == 1 && (c->window_class->style & CS_DBLCLKS)) {
       message = WM_LBUTTONDBLCLK;
     }
@@ -206,6 +231,11 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
+    const POINT at = screen_point(e, top);
+    if (System::current().display().begin_move(top.handle.value, at.x, at.y, e.button)) {
+      wm.keys_down[VK_LBUTTON] = false;  // the desktop's move takes the release
+      return;
+    }
     wm.drag = WindowManager::CaptionDrag{top.handle, e.x, e.y};
     return;
   }
@@ -217,7 +247,7 @@ void press(const InputEvent& e, Window& top) {
   if (!t->enabled())
     return;
   p = to_client(target, sx, sy);
-  UINT message = e.button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+  UINT message = button_message(e.button, true);
   if (e.clicks >= 2 && e.button == 1 && (t->window_class->style & CS_DBLCLKS)) {
     message = WM_LBUTTONDBLCLK;
   }
@@ -250,7 +280,7 @@ void release(const InputEvent& e, Window& top) {
     wm.drag.reset();
     return;
   }
-  mouse_to_client(e, top, e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+  mouse_to_client(e, top, button_message(e.button, false));
 }
 
 void motion(const InputEvent& e, Window& top) {
@@ -353,6 +383,8 @@ void handle_input(const InputEvent& e) {
       if (window(wm.capture))
         SendMessage(wm.capture, WM_CANCELMODE, 0, 0);
       wm.keys_down.clear();
+      if (top)
+        deactivate_top_level(top->handle);
       break;
     case InputEvent::Kind::quit:
       quit_requested();

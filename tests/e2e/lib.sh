@@ -83,6 +83,7 @@ wait_until() {
 }
 
 # start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
+# Its depth is E2E_SCREEN_DEPTH (24 unless set); X_PID is the server's process id.
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
@@ -90,7 +91,8 @@ start_x() {
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
-    Xvfb ":$number" -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" \
+    Xvfb ":$number" -displayfd 7 -screen 0 "640x480x${E2E_SCREEN_DEPTH:-24}" -nolisten tcp \
+      7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
     if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid"; then
@@ -102,6 +104,7 @@ start_x() {
     pid=""
   done
   [[ -n "$pid" ]] || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.err")"
+  X_PID=$pid
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   wait_until 10 xwininfo -root || fail "X server $DISPLAY does not answer"

@@ -226,3 +226,6 @@ open_system_menu() {
   xdotool mousemove_relative 1 0
   xdotool click 1
 }
+
+# visible_window_id ID: the window is mapped and viewable now.
+visible_window_id() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

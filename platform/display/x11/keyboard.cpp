@@ -158,6 +158,11 @@ void Keyboard::set_caret(::Window xid, int x, int y, int height) {
     return;
   }
   XPoint spot{static_cast<short>(x), static_cast<short>(y + height)};
+  if (xid == caret_window_ && spot.x == caret_.x && spot.y == caret_.y) {
+    return;  // told already: every repaint of the edit says it again
+  }
+  caret_window_ = xid;
+  caret_ = spot;
   XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
   XSetICValues(it->second, XNPreeditAttributes, preedit, nullptr);
   XFree(preedit);

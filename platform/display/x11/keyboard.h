@@ -56,6 +56,8 @@ class Keyboard {
   XIM input_method_ = nullptr;
   std::map<::Window, XIC> contexts_;
   ::Window focus_ = None;
+  ::Window caret_window_ = None;
+  XPoint caret_{-1, -1};
   std::bitset<256> held_;  // by key code
 };
 

@@ -86,6 +86,9 @@ std::size_t Selections::piece_size() const {
 }
 
 void Selections::set_text(Atom selection, std::string utf8, Time time) {
+  if (auto owned = owned_.find(selection); owned != owned_.end() && owned->second == utf8) {
+    return;  // offered already, and still ours
+  }
   XSetSelectionOwner(connection_.display(), selection, window_, time);
   if (XGetSelectionOwner(connection_.display(), selection) == window_) {
     owned_[selection] = std::move(utf8);

@@ -37,9 +37,10 @@ struct TopLevel {
   bool popup;
   ::Window xid = None;
   GC gc = nullptr;
-  Rect rect;             // where it was last placed, screen coordinates
-  bool visible = false;  // shown by the window system
-  bool mapped = false;   // viewable, as the server last said
+  Rect rect;                // where it was last placed, screen coordinates
+  bool visible = false;     // shown by the window system
+  bool mapped = false;      // viewable, as the server last said
+  bool reparented = false;  // in a window manager's frame
   bool wants_focus_on_map = false;
   std::deque<std::pair<int, int>> requested_positions;  // moves asked for, not yet confirmed
   WindowImage image;

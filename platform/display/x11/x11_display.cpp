@@ -30,8 +30,10 @@ namespace platform {
 namespace x11 {
 namespace {
 
-// _NET_ACTIVE_WINDOW's source: an application asking for its own window.
+// _NET_ACTIVE_WINDOW's and _NET_WM_MOVERESIZE's source: an application asking for its own window.
 constexpr long kSourceApplication = 1;
+// _NET_WM_MOVERESIZE's direction for a move with the pointer.
+constexpr long kMoveWithPointer = 8;
 
 class X11Display final : public Display {
  public:
@@ -54,6 +56,10 @@ class X11Display final : public Display {
   void beep() override;
   std::string clipboard_text() override;
   void set_clipboard_text(const std::string& utf8) override;
+  std::string primary_text() override;
+  void set_primary_text(const std::string& utf8) override;
+  bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) override;
+  void set_caret(DisplayWindowId id, const Rect& caret) override;
 
  private:
   X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
@@ -77,6 +83,8 @@ class X11Display final : public Display {
   void on_focus(XFocusChangeEvent& event);
   void on_expose(const XExposeEvent& event);
   void on_configure(const XConfigureEvent& event);
+  void follow_screen_position(TopLevel& window);
+  void follow_position(TopLevel& window, int x, int y);
   void on_map(const XMapEvent& event);
   void on_client_message(const XClientMessageEvent& event);
   void put_pixels(TopLevel& window, const Rect& part);
@@ -465,6 +473,11 @@ void X11Display::handle(XEvent& event) {
       return on_configure(event.xconfigure);
     case MapNotify:
       return on_map(event.xmap);
+    case ReparentNotify:
+      if (TopLevel* window = find_xid(event.xreparent.window)) {
+        window->reparented = event.xreparent.parent != connection_->root();
+      }
+      return;
     case UnmapNotify:
       if (TopLevel* window = find_xid(event.xunmap.window)) {
         window->mapped = false;
@@ -517,25 +530,36 @@ void X11Display::on_expose(const XExposeEvent& event) {
 }
 
 // A window manager moved the window (or placed it other than asked): the window system follows.
+// A real event in a manager's frame tells the position within the frame, a synthetic one (from
+// the manager) the position on the screen.
 void X11Display::on_configure(const XConfigureEvent& event) {
   TopLevel* window = find_xid(event.window);
   if (window == nullptr || window->popup) {
     return;
   }
-  int x = event.x, y = event.y;
-  if (!event.send_event) {
-    // A real event's position is within the manager's frame; the screen position is wanted.
-    ::Window child = None;
-    XTranslateCoordinates(connection_->display(), window->xid, connection_->root(), 0, 0, &x, &y,
-                          &child);
+  if (event.send_event || !window->reparented) {
+    follow_position(*window, event.x, event.y);
+  } else {
+    follow_screen_position(*window);
   }
-  if (window->confirm_requested_position(x, y) ||
-      (x == window->rect.left && y == window->rect.top)) {
+}
+
+void X11Display::follow_screen_position(TopLevel& window) {
+  int x = 0, y = 0;
+  ::Window child = None;
+  if (XTranslateCoordinates(connection_->display(), window.xid, connection_->root(), 0, 0, &x, &y,
+                            &child)) {
+    follow_position(window, x, y);
+  }
+}
+
+void X11Display::follow_position(TopLevel& window, int x, int y) {
+  if (window.confirm_requested_position(x, y) || (x == window.rect.left && y == window.rect.top)) {
     return;
   }
-  window->rect = window->rect.offset(x - window->rect.left, y - window->rect.top);
+  window.rect = window.rect.offset(x - window.rect.left, y - window.rect.top);
   pointer_.emit(InputEvent{.kind = InputEvent::Kind::moved,
-                           .window = window->id,
+                           .window = window.id,
                            .has_screen_position = true,
                            .screen_x = x,
                            .screen_y = y},
@@ -548,6 +572,9 @@ void X11Display::on_map(const XMapEvent& event) {
     return;
   }
   window->mapped = true;
+  if (window->reparented) {
+    follow_screen_position(*window);  // the manager has placed its frame by now
+  }
   if (window->wants_focus_on_map) {
     window->wants_focus_on_map = false;
     give_focus(*window);
@@ -594,6 +621,48 @@ std::string X11Display::clipboard_text() {
 void X11Display::set_clipboard_text(const std::string& utf8) {
   if (live()) {
     selections_->set_text(connection_->atoms().clipboard, utf8, last_time_);
+  }
+}
+
+std::string X11Display::primary_text() {
+  return live() ? selections_->text(XA_PRIMARY, last_time_) : std::string();
+}
+
+void X11Display::set_primary_text(const std::string& utf8) {
+  if (live()) {
+    selections_->set_text(XA_PRIMARY, utf8, last_time_);
+  }
+}
+
+// The manager moves the window itself, following the pointer from the press on, with its own
+// snapping and limits. Our implicit grab of the pointer must end first, or it could not take it.
+bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) {
+  TopLevel* window = find(id);
+  if (window == nullptr || window->popup || !live() ||
+      !connection_->window_manager_supports(connection_->atoms().net_wm_moveresize)) {
+    return false;
+  }
+  ::Display* display = connection_->display();
+  XUngrabPointer(display, last_time_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window->xid;
+  event.xclient.message_type = connection_->atoms().net_wm_moveresize;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = screen_x;
+  event.xclient.data.l[1] = screen_y;
+  event.xclient.data.l[2] = kMoveWithPointer;
+  event.xclient.data.l[3] = button;
+  event.xclient.data.l[4] = kSourceApplication;
+  XSendEvent(display, connection_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+  return true;
+}
+
+void X11Display::set_caret(DisplayWindowId id, const Rect& caret) {
+  if (TopLevel* window = find(id); window != nullptr && live()) {
+    keyboard_.set_caret(window->xid, caret.left, caret.top, caret.height());
   }
 }
 
