@@ -7,6 +7,7 @@
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
 #include "gdi/text.h"
+#include "user/accessibility_events.h"
 #include "user/system.h"
 
 namespace platform::controls {
@@ -262,6 +263,7 @@ class EditField final : public WindowData {
     }
     keep_caret_visible();
     repaint(hwnd_);
+    accessibility_events().caret_moved(hwnd_);
   }
 
   void on_replace_selection(LPCSTR text) {
@@ -275,10 +277,18 @@ class EditField final : public WindowData {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     bool list_key =
         message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
-    if (in_combo_ && list_key && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
+    if (in_combo_ && list_key && box_wants_key(message)) {
       code |= DLGC_WANTALLKEYS;
     }
     return code;
+  }
+
+  // The combo box answers for its field: its open list, or what it carries, may want the key.
+  bool box_wants_key(const MSG* message) const {
+    WPARAM key = message ? message->wParam : 0;
+    LRESULT code =
+        SendMessage(GetParent(hwnd_), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(message));
+    return (code & DLGC_WANTALLKEYS) != 0;
   }
 
   static bool works_the_list(WPARAM key) {
@@ -528,6 +538,7 @@ class EditField final : public WindowData {
   void selection_moved() {
     keep_caret_visible();
     repaint(hwnd_);
+    accessibility_events().caret_moved(hwnd_);
     if (!dragging_)
       offer_primary();
   }

@@ -1,6 +1,7 @@
 // Turning the display's input into keyboard and mouse messages, and the window frame's own
 // handling of the mouse: caption drags, the system-menu box, activation and modality.
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
@@ -231,8 +232,7 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    const POINT at = screen_point(e, top);
-    if (System::current().display().begin_move(top.handle.value, at.x, at.y, e.button)) {
+    if (System::current().display().begin_move(top.handle.value)) {
       wm.keys_down[VK_LBUTTON] = false;  // the desktop's move takes the release
       return;
     }
@@ -364,6 +364,7 @@ void handle_input(const InputEvent& e) {
     case InputEvent::Kind::moved:
       if (top && (top->rect.left != e.screen_x || top->rect.top != e.screen_y)) {
         top->rect = top->rect.offset(e.screen_x - top->rect.left, e.screen_y - top->rect.top);
+        cancel_popup_of_moved(top->handle);
       }
       break;
     case InputEvent::Kind::close_request:
@@ -425,6 +426,8 @@ HWND SetFocus(HWND hwnd) {
     }
   }
   SendMessage(hwnd, WM_SETFOCUS, previous.value, 0);
+  if (wm.focus == hwnd)
+    accessibility_events().focus_changed(hwnd);
   return previous;
 }
 
@@ -444,10 +447,20 @@ HWND SetActiveWindow(HWND hwnd) {
   return previous;
 }
 
+namespace {
+bool is_popup(const Window& w) {
+  return !w.is_child() && (w.window_class->style & CS_SAVEBITS);
+}
+}  // namespace
+
+// A popup (a drop-down list, a menu) that holds the mouse closes when another window takes it.
 HWND SetCapture(HWND hwnd) {
   HWND previous = GetCapture();
-  if (window(hwnd))
-    windows().capture = hwnd;
+  if (!window(hwnd))
+    return previous;
+  windows().capture = hwnd;
+  if (previous && previous != hwnd && is_popup(*window(previous)))
+    SendMessage(previous, WM_CANCELMODE, 0, 0);
   return previous;
 }
 

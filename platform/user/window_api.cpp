@@ -7,6 +7,7 @@
 #include "gdi/text.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
@@ -39,7 +40,6 @@ void attach_to_display(Window& w) {
   System::current().display().create_window(w.handle.value, placement);
   System::current().display().set_title(w.handle.value, w.text);
   w.on_display = true;
-  windows().port->open();
 }
 
 }  // namespace
@@ -77,6 +77,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   if (child && parent_window == nullptr)
     return HWND();
   if (parent && parent_window == nullptr)
+    return HWND();
+  // A top-level window that other programs could not reach would silently lose what they send.
+  if (!child && !windows().port->open())
     return HWND();
 
   CREATESTRUCT cs;
@@ -166,6 +169,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (Window* t = window(top); t && t->last_focus == hwnd)
       t->last_focus = HWND();
   }
+  accessibility_events().window_destroyed(hwnd);
   wm.release(hwnd);
   return TRUE;
 }
@@ -203,6 +207,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
       windows().focus = HWND();
     }
   }
+  accessibility_events().window_shown(hwnd, visible);
   return was_visible ? TRUE : FALSE;
 }
 
@@ -235,6 +240,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
       wm.capture = HWND();
   }
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
+  accessibility_events().window_enabled(hwnd);
   invalidate_window(*w, true);
   return was_disabled ? TRUE : FALSE;
 }
@@ -260,6 +266,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
       invalidate_window(*w, true);
     }
     System::current().display().move_window(hwnd.value, w->rect);
+    if (old.left != w->rect.left || old.top != w->rect.top)
+      cancel_popup_of_moved(hwnd);
   }
   if (old.width() != w->rect.width() || old.height() != w->rect.height()) {
     SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
@@ -527,6 +535,18 @@ void set_window_data(HWND hwnd, std::unique_ptr<WindowData> data) {
 WindowData* get_window_data(HWND hwnd) {
   Window* w = window(hwnd);
   return w ? w->data.get() : nullptr;
+}
+
+void cancel_popup_of_moved(HWND top) {
+  Window* popup = window(windows().capture);
+  if (popup == nullptr || popup->is_child() || popup->handle == top)
+    return;
+  for (Window* owner = window(popup->owner); owner != nullptr; owner = window(owner->owner)) {
+    if (owner->handle == top) {
+      SendMessage(popup->handle, WM_CANCELMODE, 0, 0);
+      return;
+    }
+  }
 }
 
 }  // namespace platform

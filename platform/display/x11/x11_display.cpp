@@ -296,7 +296,7 @@ void X11Display::set_primary_text(const std::string& utf8) {
 
 // The manager moves the window itself, following the pointer from the press on, with its own
 // snapping and limits. Our implicit grab of the pointer must end first, or it could not take it.
-bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) {
+bool X11Display::begin_move(DisplayWindowId id) {
   TopLevel* window = find(id);
   if (window == nullptr || window->popup || !live() ||
       !connection_->window_manager_supports(connection_->atoms().net_wm_moveresize)) {
@@ -304,7 +304,8 @@ bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int 
   }
   ::Display* display = connection_->display();
   XUngrabPointer(display, last_time_);
-  ask_to_move(*connection_, window->xid, screen_x, screen_y, button);
+  ask_to_move(*connection_, window->xid, last_press_.x_root, last_press_.y_root,
+              static_cast<int>(last_press_.button));
   XFlush(display);
   return true;
 }

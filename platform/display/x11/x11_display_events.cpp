@@ -152,6 +152,9 @@ void X11Display::on_key(XKeyEvent& event) {
 }
 
 void X11Display::on_button(XButtonEvent& event) {
+  if (event.type == ButtonPress) {
+    last_press_ = event;
+  }
   TopLevel* window = find_xid(event.window);
   // Without a window manager a click gives the keyboard to the window clicked.
   if (window != nullptr && event.type == ButtonPress && !window->popup && !holds_focus(*window) &&

@@ -45,7 +45,7 @@ class X11Display final : public Display {
   void set_clipboard_text(const std::string& utf8) override;
   std::string primary_text() override;
   void set_primary_text(const std::string& utf8) override;
-  bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) override;
+  bool begin_move(DisplayWindowId id) override;
   void set_caret(DisplayWindowId id, const Rect& caret) override;
 
  private:
@@ -90,6 +90,7 @@ class X11Display final : public Display {
   std::deque<InputEvent> pending_;
   DisplayWindowId grabbing_popup_ = 0;
   Time last_time_ = CurrentTime;
+  XButtonEvent last_press_{};  // the press a move with the pointer starts from
   bool painted_ = false;
   bool input_method_due_ = false;
   bool quit_told_ = false;
