@@ -55,17 +55,20 @@ void WindowImage::convert(const Surface& pixels, const Rect& part) {
   for (int y = part.top; y < part.bottom; ++y) {
     const Pixel* source = pixels.data() + static_cast<std::size_t>(y) * pixels.width() + part.left;
     char* row = bytes_.data() + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    const std::size_t bytes_per_pixel = layout.bits_per_pixel / 8;
+    char* first = row + static_cast<std::size_t>(part.left) * bytes_per_pixel;
     if (layout.is_native()) {
-      std::memcpy(row + part.left * 4, source, static_cast<std::size_t>(part.width()) * 4);
+      std::memcpy(first, source, static_cast<std::size_t>(part.width()) * 4);
       continue;
     }
     for (int x = 0; x < part.width(); ++x) {
       const std::uint32_t value = layout.value_of(source[x]);
-      if (layout.bits_per_pixel == 32) {
-        std::memcpy(row + (part.left + x) * 4, &value, 4);
+      char* at = first + static_cast<std::size_t>(x) * bytes_per_pixel;
+      if (bytes_per_pixel == 4) {
+        std::memcpy(at, &value, 4);
       } else {
         const auto narrow = static_cast<std::uint16_t>(value);
-        std::memcpy(row + (part.left + x) * 2, &narrow, 2);
+        std::memcpy(at, &narrow, 2);
       }
     }
   }
