@@ -35,7 +35,7 @@ constexpr LPCSTR kCredits =
     "A small companion window that starts the NEBBO application and keeps its settings in "
     "nebbo.ini.\n\n"
     "Written as a classic desktop program on its own small platform layer, "
-    "built on SDL2, FreeType and fontconfig.";
+    "built on Xlib, FreeType and fontconfig.";
 
 constexpr win16::DialogItemTemplate kAboutItems[] = {
     {"button", IDOK, "OK", 76, 124, 50, 14, 0x50010001},

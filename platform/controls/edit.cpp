@@ -76,6 +76,9 @@ class EditField final : public WindowData {
       case WM_LBUTTONUP:
         on_button_up();
         return 0;
+      case WM_MBUTTONDOWN:
+        on_middle_button_down(mouse_point(lParam));
+        return 0;
       case WM_MOUSEWHEEL:
         return on_wheel(wParam, lParam);
       case WM_SETFOCUS:
@@ -217,7 +220,16 @@ class EditField final : public WindowData {
     if (focused_ && !list_field()) {
       int caret = x + line.caret_x(text_.caret());
       gdi::vline(c, caret, y, y + font().height(), look.text_color(gdi::PartState{}));
+      report_caret(caret, y);
     }
+  }
+
+  // An input method shows the text being composed at the caret.
+  void report_caret(int x, int y) {
+    const Rect client = client_rect_in_top_level(hwnd_);
+    const int left = client.left + x, top = client.top + y;
+    System::current().display().set_caret(top_level_of(hwnd_).value,
+                                          Rect{left, top, left + 1, top + font().height()});
   }
 
   // ---- Text messages ----
@@ -467,6 +479,19 @@ class EditField final : public WindowData {
     dragging_ = false;
     if (GetCapture() == hwnd_)
       ReleaseCapture();
+    offer_primary();
+  }
+
+  // A middle click pastes the primary selection (the text last selected anywhere) at the click.
+  void on_middle_button_down(POINT point) {
+    if (!editable())
+      return;
+    if (GetFocus() != hwnd_)
+      SetFocus(hwnd_);
+    std::size_t p = position_at(point.x);
+    text_.select(p, p);
+    insert_typed(System::current().display().primary_text(), Change::other);
+    selection_moved();
   }
 
   LRESULT on_wheel(WPARAM wParam, LPARAM lParam) {
@@ -569,6 +594,14 @@ class EditField final : public WindowData {
     keep_caret_visible();
     repaint(hwnd_);
     accessibility_events().caret_moved(hwnd_);
+    if (!dragging_)
+      offer_primary();
+  }
+
+  // Selected text is the desktop's primary selection, as Linux users expect.
+  void offer_primary() {
+    if (text_.has_selection())
+      System::current().display().set_primary_text(std::string(text_.selected()));
   }
 
   // The text lives here, not in the window: the screen reader hears of the change from the field.

@@ -2,7 +2,7 @@
 //
 // The window system owns every window's pixels and decides what they look like; a backend only
 // shows finished top-level surfaces and reports input. Implementations: headless (tests, always
-// available), SDL and Wayland (real windows). The choice is made once, at start.
+// available), X11 and Wayland (real windows). The choice is made once, at start.
 //
 // Input flows one way: the backend's wait() returns InputEvents in the order they happened, with
 // coordinates relative to the top-level window they belong to (its outer top-left corner).
@@ -85,7 +85,7 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // Screen size and the metrics of window parts (SDL: from the display; headless: the test's).
+  // Screen size and the metrics of window parts (X11: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 
   // Makes a top-level window known to the backend; it is not shown until show().
@@ -119,6 +119,14 @@ class Display {
   virtual void beep() = 0;
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& utf8) = 0;
+
+  // The primary selection: the text last selected in any program, which a middle click pastes.
+  virtual std::string primary_text() { return {}; }
+  virtual void set_primary_text(const std::string& utf8) {}
+
+  // Where the caret of the focused edit is, in the top-level window's coordinates: an input
+  // method shows the text being composed there.
+  virtual void set_caret(DisplayWindowId id, const Rect& caret) {}
 };
 
 }  // namespace platform

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "display/sdl/sdl_display.h"
 #include "display/wayland/wayland_display.h"
+#include "display/x11/x11_display.h"
 
 namespace platform {
 namespace {
@@ -24,7 +24,7 @@ std::unique_ptr<Display> make_desktop_display(const std::string& program_name, s
     return make_wayland_display(program_name, error);
   }
   if (choice == "x11") {
-    return make_sdl_display(program_name, error);
+    return make_x11_display(program_name, error);
   }
   if (!choice.empty()) {
     std::fprintf(stderr, "%s: RIVERODUZU_DISPLAY=\"%s\" is neither x11 nor wayland; ignored\n",
@@ -40,7 +40,13 @@ std::unique_ptr<Display> make_desktop_display(const std::string& program_name, s
       return nullptr;
     }
   }
-  return make_sdl_display(program_name, error);
+  if (!is_set("DISPLAY")) {
+    *error =
+        "no display to open: DISPLAY and WAYLAND_DISPLAY are not set; an X or Wayland display "
+        "is needed";
+    return nullptr;
+  }
+  return make_x11_display(program_name, error);
 }
 
 }  // namespace platform

@@ -197,6 +197,19 @@ void activate_top_level(HWND top) {
   }
 }
 
+// The desktop gave the keyboard to another program: the active window shows an inactive caption
+// and its focused control lets go of the keyboard (its caret stops) until the focus comes back.
+void deactivate_top_level(HWND top) {
+  WindowManager& wm = windows();
+  if (wm.active() != top)
+    return;
+  wm.set_active(HWND());
+  if (Window* t = window(top))
+    t->frame_dirty = true;
+  SendMessage(top, WM_ACTIVATE, 0, 0);
+  SetFocus(HWND());
+}
+
 void press(const InputEvent& e, Window& top) {
   WindowManager& wm = windows();
   const MouseButton* button = mouse_button(e.button);
@@ -228,8 +241,11 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    if (!System::current().display().begin_move(top.handle.value))
-      wm.begin_drag(WindowManager::CaptionDrag{top.handle, e.x, e.y});
+    if (System::current().display().begin_move(top.handle.value)) {
+      wm.set_key_down(VK_LBUTTON, false);  // the desktop's move takes the release
+      return;
+    }
+    wm.begin_drag(WindowManager::CaptionDrag{top.handle, e.x, e.y});
     return;
   }
   if (hit != HTCLIENT)
@@ -377,6 +393,8 @@ void handle_input(const InputEvent& e) {
       if (window(wm.capture()))
         SendMessage(wm.capture(), WM_CANCELMODE, 0, 0);
       wm.release_all_keys();
+      if (top)
+        deactivate_top_level(top->handle);
       break;
     case InputEvent::Kind::quit:
       quit_requested();

@@ -83,6 +83,7 @@ wait_until() {
 }
 
 # start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
+# Its depth is E2E_SCREEN_DEPTH (24 unless set); X_PID is the server's process id.
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
@@ -90,7 +91,8 @@ start_x() {
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
-    Xvfb ":$number" -displayfd 7 -screen 0 640x480x24 -nolisten tcp 7>"$display_file" \
+    Xvfb ":$number" -displayfd 7 -screen 0 "640x480x${E2E_SCREEN_DEPTH:-24}" -nolisten tcp \
+      7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
     if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid"; then
@@ -102,6 +104,7 @@ start_x() {
     pid=""
   done
   [[ -n "$pid" ]] || fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.err")"
+  X_PID=$pid
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   wait_until 10 xwininfo -root || fail "X server $DISPLAY does not answer"
@@ -118,9 +121,15 @@ start_x() {
 # x_server_ready PID FILE: the server has said it is ready, or has ended.
 x_server_ready() { test -s "$2" || ! running "$1"; }
 
-has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# openbox names itself on the root window before it takes windows in: a window mapped in between
+# is never managed. The client list it publishes once it has looked at the windows already there
+# says that it is ready.
+has_window_manager() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    xprop -root _NET_CLIENT_LIST | grep -qv 'not found'
+}
 
-# start_probe NAME [ARGS...]: runs sdl-probe with its output in $E2E_WORK/NAME.out and its
+# start_probe NAME [ARGS...]: runs x11-probe with its output in $E2E_WORK/NAME.out and its
 # standard input from a pipe that `send NAME LINE` writes to.
 start_probe() {
   local name=$1
@@ -132,7 +141,7 @@ start_probe() {
   eval "E2E_FIFO_$name=$fd"
   # As a desktop launcher starts it, with every signal at its default: a script's background job
   # would start with SIGINT ignored, which the program keeps.
-  env --default-signal "$BIN_DIR/sdl-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" \
+  env --default-signal "$BIN_DIR/x11-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" \
     2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
@@ -146,11 +155,15 @@ send() {
 
 output_of() { echo "$E2E_WORK/$1.out"; }
 
-# find_window TITLE: the X window id of the visible window with exactly this title.
+# find_window TITLE: the X window id of the visible window with exactly this title. Asked again
+# until it is there: xdotool ends on an X error, as when a window manager reparents a window
+# while xdotool walks the tree.
 find_window() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
-    fail "no window titled '$1' appeared"
+  local id="" deadline=$((SECONDS + 10))
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
+    sleep 0.05
+  done
   echo "$id"
 }
 

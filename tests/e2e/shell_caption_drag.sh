@@ -7,7 +7,7 @@ shell_begin "$1"
 start_shell main
 focus "$WIN_main"
 read -r x y w h < <(window_geometry "$WIN_main")
-# A warp alone leaves SDL's idea of the pointer stale; a real motion brings it up to date.
+# A real motion after the warp, as a hand would make it.
 xdotool mousemove $((x + w / 2 - 1)) $((y + 8))
 xdotool mousemove_relative 1 0
 xdotool mousedown 1

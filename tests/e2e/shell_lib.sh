@@ -222,7 +222,7 @@ wait_listed() {
 drag_caption() {
   local x y w h step steps=${4:-10} pause=${5:-0}
   read -r x y w h < <(window_geometry "$1")
-  # A warp alone leaves SDL's idea of the pointer stale; a real motion brings it up to date.
+  # A real motion after the warp, as a hand would make it.
   xdotool mousemove $((x + w / 2 - 1)) $((y + 8))
   xdotool mousemove_relative 1 0
   xdotool mousedown 1
@@ -240,6 +240,18 @@ wait_at() {
 }
 at_position() { [[ "$(window_geometry "$1" | cut -d' ' -f1,2)" == "$2 $3" ]]; }
 
+# start_two_copies: copies "left" and "right" of the shell, side by side: the right one dragged
+# clear of the left one.
+start_two_copies() {
+  local x w
+  start_shell left
+  start_shell right
+  read -r x _ w _ < <(window_geometry "$WIN_left")
+  drag_caption "$WIN_right" 300 0 30
+  wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
+    fail "the right copy was not dragged clear of the left one"
+}
+
 # left_edge_at_least WINDOW X: the window's left edge is at X or further right.
 left_edge_at_least() { (($(window_geometry "$1" | cut -d' ' -f1) >= $2)); }
 
@@ -251,3 +263,6 @@ open_system_menu() {
   xdotool mousemove_relative 1 0
   xdotool click 1
 }
+
+# visible_window_id ID: the window is mapped and viewable now.
+visible_window_id() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

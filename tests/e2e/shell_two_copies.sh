@@ -5,17 +5,6 @@
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
-# start_pair: the two copies, the right one dragged clear of the left one.
-start_pair() {
-  start_shell left
-  start_shell right
-  local x w
-  read -r x _ w _ < <(window_geometry "$WIN_left")
-  drag_caption "$WIN_right" 300 0 30
-  wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
-    fail "the right copy was not dragged clear of the left one"
-}
-
 # confirm_in NAME COMMAND N: types COMMAND into copy NAME; it is nebbo's Nth start.
 confirm_in() {
   local win="WIN_$1"
@@ -35,7 +24,7 @@ expect_list() {
   [[ "$stored" == "$expected" ]] || fail "the list is '$stored', expected '$expected'"
 }
 
-start_pair
+start_two_copies
 confirm_in left alpha 1
 confirm_in right beta 2
 shot shell_two_copies >/dev/null
@@ -45,7 +34,7 @@ close_shell right
 expect_list beta alpha
 
 # The other order: the right copy closes first.
-start_pair
+start_two_copies
 confirm_in right gamma 3
 confirm_in left delta 4
 close_shell right

@@ -26,7 +26,7 @@ TEST_F(AboutBox, ShowsNameVersionAndCredits) {
   for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string text = session().text(c);
     nameShown |= text == "RiverOduzu\nver. 1.3";
-    creditsShown |= text.find("SDL2, FreeType and fontconfig") != std::string::npos;
+    creditsShown |= text.find("Xlib, FreeType and fontconfig") != std::string::npos;
   }
   EXPECT_TRUE(nameShown);
   EXPECT_TRUE(creditsShown);

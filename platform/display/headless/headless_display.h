@@ -62,6 +62,8 @@ class HeadlessDisplay : public Display {
   void beep() override { ++beeps_; }
   std::string clipboard_text() override { return clipboard_; }
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+  std::string primary_text() override { return primary_; }
+  void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
 
  private:
   ScreenMetrics metrics_;
@@ -71,6 +73,7 @@ class HeadlessDisplay : public Display {
   std::function<void()> idle_hook_;
   std::vector<int> fds_;
   std::string clipboard_;
+  std::string primary_;
   int beeps_ = 0;
   std::mutex wake_mutex_;
   bool woken_ = false;

@@ -1,0 +1,250 @@
+#include "display/x11/keyboard.h"
+#include "base/utf8.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "display/keysym_map.h"
+
+namespace platform::x11 {
+namespace {
+
+// Keys that type no text: Alt and Ctrl combinations are commands (Alt+Space opens the system
+// menu). AltGr is a separate modifier on the layouts that use it and still types.
+bool is_command_state(unsigned state) {
+  return (state & (ControlMask | Mod1Mask)) != 0;
+}
+
+const char* named_input_method() {
+  const char* modifiers = std::getenv("XMODIFIERS");
+  return modifiers != nullptr && *modifiers != '\0' ? modifiers : nullptr;
+}
+
+// Opens the input method in the user's locale (LC_CTYPE decides which Compose table and which
+// servers apply), leaving the process's own locale as it was.
+XIM open_in_user_locale(::Display* display) {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale()) {
+    std::setlocale(LC_CTYPE, "C");
+  }
+  XIM im = nullptr;
+  if (XSetLocaleModifiers("") != nullptr) {
+    im = XOpenIM(display, nullptr, nullptr, nullptr);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return im;
+}
+
+}  // namespace
+
+unsigned modifiers_of_state(unsigned state) {
+  unsigned bits = 0;
+  if (state & ShiftMask) {
+    bits |= static_cast<unsigned>(Modifier::shift);
+  }
+  if (state & ControlMask) {
+    bits |= static_cast<unsigned>(Modifier::ctrl);
+  }
+  if (state & Mod1Mask) {
+    bits |= static_cast<unsigned>(Modifier::alt);
+  }
+  return bits;
+}
+
+Keyboard::Keyboard(Connection& connection) : connection_(connection) {}
+
+Keyboard::~Keyboard() {
+  if (connection_.lost()) {
+    return;
+  }
+  for (auto& [xid, context] : contexts_) {
+    if (context != nullptr) {
+      XDestroyIC(context);
+    }
+  }
+  if (input_method_ != nullptr) {
+    XCloseIM(input_method_);
+  }
+}
+
+void Keyboard::open_input_method() {
+  if (input_method_ != nullptr || connection_.lost()) {
+    return;
+  }
+  input_method_ = open_in_user_locale(connection_.display());
+  if (input_method_ == nullptr) {
+    if (const char* named = named_input_method()) {
+      std::fprintf(stderr,
+                   "%s: the input method named by XMODIFIERS (%s) could not be opened; keys type "
+                   "without it\n",
+                   connection_.program_name().c_str(), named);
+    }
+    return;
+  }
+  XIMCallback destroyed{reinterpret_cast<XPointer>(this),
+                        reinterpret_cast<XIMProc>(on_input_method_destroyed)};
+  XSetIMValues(input_method_, XNDestroyCallback, &destroyed, nullptr);
+  std::map<::Window, XIC> known;
+  known.swap(contexts_);
+  for (const auto& [xid, ignored] : known) {
+    make_context(xid);
+  }
+  set_focus(focus_);
+}
+
+// The input method's server went away: its contexts went with it.
+void Keyboard::on_input_method_destroyed(XIM, XPointer self, XPointer) {
+  auto* keyboard = reinterpret_cast<Keyboard*>(self);
+  keyboard->input_method_ = nullptr;
+  for (auto& [xid, context] : keyboard->contexts_) {
+    context = nullptr;
+  }
+}
+
+void Keyboard::make_context(::Window xid) {
+  XIC context = nullptr;
+  if (input_method_ != nullptr) {
+    XPoint spot{0, 0};
+    XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    context =
+        XCreateIC(input_method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                  xid, XNFocusWindow, xid, XNPreeditAttributes, preedit, nullptr);
+    XFree(preedit);
+  }
+  contexts_[xid] = context;
+}
+
+void Keyboard::add_window(::Window xid) {
+  make_context(xid);
+}
+
+void Keyboard::remove_window(::Window xid) {
+  auto it = contexts_.find(xid);
+  if (it == contexts_.end()) {
+    return;
+  }
+  if (it->second != nullptr && !connection_.lost()) {
+    XDestroyIC(it->second);
+  }
+  contexts_.erase(it);
+  if (focus_ == xid) {
+    focus_ = None;
+  }
+}
+
+void Keyboard::set_focus(::Window xid) {
+  auto context_of = [this](::Window window) -> XIC {
+    auto it = contexts_.find(window);
+    return it != contexts_.end() ? it->second : nullptr;
+  };
+  if (XIC old = context_of(focus_); old != nullptr && focus_ != xid) {
+    XUnsetICFocus(old);
+  }
+  focus_ = xid;
+  if (XIC now = context_of(xid)) {
+    XSetICFocus(now);
+  }
+}
+
+void Keyboard::set_caret(::Window xid, int x, int y, int height) {
+  auto it = contexts_.find(xid);
+  if (it == contexts_.end() || it->second == nullptr) {
+    return;
+  }
+  XPoint spot{static_cast<short>(x), static_cast<short>(y + height)};
+  if (xid == caret_window_ && spot.x == caret_.x && spot.y == caret_.y) {
+    return;  // told already: every repaint of the edit says it again
+  }
+  caret_window_ = xid;
+  caret_ = spot;
+  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+  XSetICValues(it->second, XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+}
+
+bool Keyboard::filter(XEvent& event) {
+  return input_method_ != nullptr && XFilterEvent(&event, None) == True;
+}
+
+// The text a key press types, and its keysym as the modifiers resolve it.
+std::u32string Keyboard::looked_up_text(XKeyEvent& event, KeySym& keysym) {
+  keysym = NoSymbol;
+  auto it = contexts_.find(event.window);
+  XIC context = it != contexts_.end() ? it->second : nullptr;
+  if (context == nullptr || event.type != KeyPress) {
+    char latin1[8];
+    XLookupString(&event, latin1, sizeof latin1, &keysym, nullptr);
+    char32_t c = text_for_keysym(static_cast<std::uint32_t>(keysym));
+    return c != 0 ? std::u32string(1, c) : std::u32string();
+  }
+  std::string text(64, '\0');
+  Status status = 0;
+  int length = Xutf8LookupString(context, &event, text.data(), static_cast<int>(text.size()),
+                                 &keysym, &status);
+  if (status == XBufferOverflow) {
+    text.resize(static_cast<std::size_t>(length));
+    length = Xutf8LookupString(context, &event, text.data(), static_cast<int>(text.size()), &keysym,
+                               &status);
+  }
+  if (status != XLookupChars && status != XLookupBoth) {
+    length = 0;
+  }
+  if (status != XLookupKeySym && status != XLookupBoth) {
+    keysym = NoSymbol;
+  }
+  text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  std::u32string code_points;
+  for (std::size_t at = 0; at < text.size();) {
+    code_points.push_back(utf8::decode(text, at));
+  }
+  return code_points;
+}
+
+void Keyboard::on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit) {
+  const bool press = event.type == KeyPress;
+  KeySym resolved = NoSymbol;
+  std::u32string text = looked_up_text(event, resolved);
+  if (event.keycode != 0) {
+    ::Display* display = connection_.display();
+    const auto code = static_cast<KeyCode>(event.keycode);
+    const unsigned group = XkbGroupForCoreState(event.state);
+    auto base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, group, 0));
+    if (resolved == NoSymbol) {
+      resolved = XkbKeycodeToKeysym(display, code, group, 0);
+    }
+    unsigned vk = virtual_key_for_keysym(base, static_cast<std::uint32_t>(resolved));
+    if (vk == 0 && group != 0) {
+      // A layout without Latin letters: the key's code in the first layout names it.
+      base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, 0, 0));
+      vk = virtual_key_for_keysym(base, base);
+    }
+    const bool repeat = press && held_.test(code);
+    held_.set(code, press);
+    unsigned modifiers = modifiers_of_state(event.state);
+    const unsigned own = modifier_of_keysym(base);
+    modifiers = press ? modifiers | own : modifiers & ~own;
+    if (vk != 0) {
+      emit(InputEvent{.kind = press ? InputEvent::Kind::key_down : InputEvent::Kind::key_up,
+                      .window = target,
+                      .virtual_key = vk,
+                      .modifiers = modifiers,
+                      .repeat = repeat});
+    }
+  }
+  if (!press || is_command_state(event.state)) {
+    return;
+  }
+  for (char32_t c : text) {
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+      emit(InputEvent{.kind = InputEvent::Kind::text, .window = target, .code_point = c});
+    }
+  }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,68 @@
+// Keys and typed text from the X server: virtual keys through the shared keysym table, text
+// through the input method when one is open, else from the keysym itself.
+//
+// The input method is opened on request (after the first present: opening it parses the locale's
+// Compose table). Keys it takes (XFilterEvent) are its own and are not reported; text it commits
+// arrives as a key event of its own, before the key that ended the composition.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <bitset>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "display/backend.h"
+#include "display/x11/connection.h"
+
+namespace platform::x11 {
+
+class Keyboard {
+ public:
+  explicit Keyboard(Connection& connection);
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // Opens the input method named by XMODIFIERS (or the locale's own); says in one line when a
+  // named one cannot be opened. Windows known so far get their input contexts.
+  void open_input_method();
+  void add_window(::Window xid);
+  void remove_window(::Window xid);
+  // The window that has the keyboard, or None.
+  void set_focus(::Window xid);
+  // Where the caret of the focused edit is, in the window's coordinates: the input method shows
+  // what is being composed there.
+  void set_caret(::Window xid, int x, int y, int height);
+
+  // True when the input method took the event for itself.
+  bool filter(XEvent& event);
+
+  using Emit = std::function<void(InputEvent)>;
+  // Reports a key press or release of `target` (the top-level window that counts as focused).
+  void on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit);
+
+  // Forgets every held key (the focus went elsewhere: their releases go there).
+  void release_all() { held_.reset(); }
+
+ private:
+  static void on_input_method_destroyed(XIM im, XPointer self, XPointer);
+  void make_context(::Window xid);
+  std::u32string looked_up_text(XKeyEvent& event, KeySym& keysym);
+
+  Connection& connection_;
+  XIM input_method_ = nullptr;
+  std::map<::Window, XIC> contexts_;
+  ::Window focus_ = None;
+  ::Window caret_window_ = None;
+  XPoint caret_{-1, -1};
+  std::bitset<256> held_;  // by key code
+};
+
+// The Modifier bits of an X key or button state, with the key's own when it is a modifier that
+// is pressed (the state X reports is the one before the event).
+unsigned modifiers_of_state(unsigned state);
+
+}  // namespace platform::x11

@@ -1,0 +1,53 @@
+// One top-level window on the X server: its X window, what it is to the desktop (its class,
+// process, title, icon, whether it is a dialog of another window) and its last pixels.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "display/backend.h"
+#include "display/x11/connection.h"
+#include "display/x11/window_image.h"
+
+namespace platform::x11 {
+
+struct TopLevel {
+  TopLevel(Connection& connection, const VisualChoice& visual, DisplayWindowId id,
+           const WindowPlacement& placement);
+  ~TopLevel();
+  TopLevel(const TopLevel&) = delete;
+  TopLevel& operator=(const TopLevel&) = delete;
+
+  bool made() const { return xid != None; }
+  // True when (x, y) is where the program itself moved the window, which the server now confirms;
+  // the requests before it are then confirmed too.
+  bool confirm_requested_position(int x, int y);
+
+  void set_title(const std::string& utf8_title);
+  void set_icon(const Surface& icon);
+  // Marks the window a dialog of `owner_xid` (modal when `modal`), or an ordinary window with None.
+  void set_dialog_of(::Window owner_xid, bool modal);
+
+  Connection& connection;
+  DisplayWindowId id;
+  DisplayWindowId owner;
+  bool popup;
+  ::Window xid = None;
+  GC gc = nullptr;
+  Rect rect;                // where it was last placed, screen coordinates
+  bool visible = false;     // shown by the window system
+  bool mapped = false;      // viewable, as the server last said
+  bool reparented = false;  // in a window manager's frame
+  bool wants_focus_on_map = false;
+  std::deque<std::pair<int, int>> requested_positions;  // moves asked for, not yet confirmed
+  WindowImage image;
+
+ private:
+  void set_identity();
+  void set_window_state_modal(bool modal);
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,42 @@
+// A window's last presented pixels, kept in the visual's own format so that the X server can be
+// given any part of them again (after an Expose) without asking the window system to paint.
+// The one place where our pixels become X pixels.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "display/x11/visual.h"
+#include "gdi/surface.h"
+
+namespace platform::x11 {
+
+class WindowImage {
+ public:
+  WindowImage(::Display* display, const VisualChoice& visual);
+  ~WindowImage();
+  WindowImage(const WindowImage&) = delete;
+  WindowImage& operator=(const WindowImage&) = delete;
+
+  bool empty() const { return image_ == nullptr; }
+
+  // Takes the `dirty` part of `pixels` (the whole window when its size changed).
+  void update(const Surface& pixels, const Rect& dirty);
+  // Sends the `part` of the kept pixels to the window.
+  void put(::Window window, GC gc, const Rect& part) const;
+
+ private:
+  void resize(int width, int height);
+  void convert(const Surface& pixels, const Rect& part);
+
+  ::Display* display_;
+  const VisualChoice& visual_;
+  std::vector<char> bytes_;
+  XImage* image_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace platform::x11
