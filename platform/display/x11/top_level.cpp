@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+#include "display/x11/window_manager_requests.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -18,10 +20,6 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
 
 // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
 constexpr long kMotifDecorationsFlag = 2;
-
-// _NET_WM_STATE client message actions.
-constexpr long kStateRemove = 0;
-constexpr long kStateAdd = 1;
 
 std::string upper_case(std::string text) {
   for (char& c : text) {
@@ -197,16 +195,7 @@ void TopLevel::set_window_state_modal(bool modal) {
     }
     return;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = atoms.net_wm_state;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = modal ? kStateAdd : kStateRemove;
-  event.xclient.data.l[1] = static_cast<long>(atoms.net_wm_state_modal);
-  event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(display, connection.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
+  ask_to_set_modal(connection, xid, modal);
 }
 
 }  // namespace platform::x11

@@ -9,105 +9,16 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
-#include <deque>
-#include <map>
 
 #include "display/frame_metrics.h"
-#include "display/x11/connection.h"
-#include "display/x11/event_sources.h"
-#include "display/x11/keyboard.h"
-#include "display/x11/pointer_input.h"
-#include "display/x11/selections.h"
 #include "display/x11/startup_notification.h"
-#include "display/x11/top_level.h"
-#include "display/x11/visual.h"
+#include "display/x11/window_manager_requests.h"
+#include "display/x11/x11_display_impl.h"
 
 namespace platform {
 namespace x11 {
-namespace {
-
-// _NET_ACTIVE_WINDOW's and _NET_WM_MOVERESIZE's source: an application asking for its own window.
-constexpr long kSourceApplication = 1;
-// _NET_WM_MOVERESIZE's direction for a move with the pointer.
-constexpr long kMoveWithPointer = 8;
-
-class X11Display final : public Display {
- public:
-  static std::unique_ptr<X11Display> open(const std::string& program_name, std::string* error);
-  ~X11Display() override;
-
-  ScreenMetrics metrics() const override;
-  void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
-  void destroy_window(DisplayWindowId id) override;
-  void move_window(DisplayWindowId id, const Rect& rect) override;
-  void show_window(DisplayWindowId id, bool visible) override;
-  void set_title(DisplayWindowId id, const std::string& utf8_title) override;
-  void set_icon(DisplayWindowId id, const Surface& icon) override;
-  void set_modal_for(DisplayWindowId id, DisplayWindowId owner) override;
-  void activate(DisplayWindowId id) override;
-  void present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) override;
-  std::optional<InputEvent> wait(int timeout_ms) override;
-  void watch_fd(int fd) override { sources_->watch(fd); }
-  void wake() override { sources_->wake(); }
-  void beep() override;
-  std::string clipboard_text() override;
-  void set_clipboard_text(const std::string& utf8) override;
-  std::string primary_text() override;
-  void set_primary_text(const std::string& utf8) override;
-  bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) override;
-  void set_caret(DisplayWindowId id, const Rect& caret) override;
-
- private:
-  X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
-             std::unique_ptr<EventSources> sources);
-
-  TopLevel* find(DisplayWindowId id);
-  TopLevel* find_xid(::Window xid);
-  std::optional<WindowRole> role_of(::Window xid);
-  bool live() const { return !connection_->lost(); }
-
-  void give_focus(TopLevel& window);
-  void give_focus_back_to(DisplayWindowId owner);
-  bool holds_focus(const TopLevel& window) const;
-  void grab_pointer(TopLevel& popup);
-  void release_pointer(TopLevel& popup);
-
-  void read_queued_events();
-  void handle(XEvent& event);
-  void on_key(XKeyEvent& event);
-  void on_button(XButtonEvent& event);
-  void on_focus(XFocusChangeEvent& event);
-  void on_expose(const XExposeEvent& event);
-  void on_configure(const XConfigureEvent& event);
-  void follow_screen_position(TopLevel& window);
-  void follow_position(TopLevel& window, int x, int y);
-  void on_map(const XMapEvent& event);
-  void on_client_message(const XClientMessageEvent& event);
-  void put_pixels(TopLevel& window, const Rect& part);
-  void after_first_paint();
-  void note_time(const XEvent& event);
-
-  std::unique_ptr<Connection> connection_;
-  VisualChoice visual_;
-  std::unique_ptr<EventSources> sources_;
-  ::Window helper_ = None;  // never shown: owns the selections, sends startup messages
-  std::optional<Selections> selections_;
-  Keyboard keyboard_;
-  PointerInput pointer_;
-  std::map<DisplayWindowId, std::unique_ptr<TopLevel>> windows_;
-  std::map<::Window, DisplayWindowId> by_xid_;
-  std::deque<InputEvent> pending_;
-  DisplayWindowId grabbing_popup_ = 0;
-  Time last_time_ = CurrentTime;
-  bool painted_ = false;
-  bool input_method_due_ = false;
-  bool quit_told_ = false;
-  std::string startup_id_;
-};
 
 X11Display::X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
                        std::unique_ptr<EventSources> sources)
@@ -334,15 +245,7 @@ void X11Display::activate(DisplayWindowId id) {
     give_focus(*window);
     return;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window->xid;
-  event.xclient.message_type = connection_->atoms().net_active_window;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = kSourceApplication;
-  event.xclient.data.l[1] = static_cast<long>(last_time_);
-  XSendEvent(connection_->display(), connection_->root(), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  ask_to_activate(*connection_, window->xid, last_time_);
 }
 
 void X11Display::present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) {
@@ -361,249 +264,6 @@ void X11Display::put_pixels(TopLevel& window, const Rect& part) {
   if (!painted_ && !window.image.empty()) {
     painted_ = true;
     input_method_due_ = true;
-  }
-}
-
-// What waits until the first window shows its pixels: the input method (opening it parses the
-// Compose table).
-void X11Display::after_first_paint() {
-  input_method_due_ = false;
-  keyboard_.open_input_method();
-}
-
-std::optional<InputEvent> X11Display::wait(int timeout_ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if (!pending_.empty()) {
-      InputEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
-    if (connection_->lost() && !quit_told_) {
-      quit_told_ = true;
-      return InputEvent{.kind = InputEvent::Kind::quit};
-    }
-    if (live()) {
-      XFlush(connection_->display());
-      read_queued_events();
-      pointer_.settle_focus(pending_);
-      if (!pending_.empty()) {
-        continue;
-      }
-      if (input_method_due_) {
-        after_first_paint();
-        continue;
-      }
-    }
-    int left = -1;
-    if (timeout_ms >= 0) {
-      auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      left = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, remaining.count()));
-    }
-    EventSources::Ready ready = sources_->wait(live() ? connection_->fd() : -1, left);
-    if (ready.x && live()) {
-      XEventsQueued(connection_->display(), QueuedAfterReading);
-      read_queued_events();
-    }
-    pointer_.settle_focus(pending_);
-    if (ready.quit) {
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::quit});
-    }
-    if (ready.wake) {
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::wake});
-    }
-    // Traffic that meant nothing to the window system (an expose, a selection request) waits on.
-    if (pending_.empty() && !(ready.x && left != 0) && !connection_->lost()) {
-      return std::nullopt;
-    }
-  }
-}
-
-void X11Display::read_queued_events() {
-  ::Display* display = connection_->display();
-  while (live() && XEventsQueued(display, QueuedAlready) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    handle(event);
-  }
-}
-
-void X11Display::note_time(const XEvent& event) {
-  switch (event.type) {
-    case KeyPress:
-    case KeyRelease:
-      last_time_ = event.xkey.time;
-      break;
-    case ButtonPress:
-    case ButtonRelease:
-      last_time_ = event.xbutton.time;
-      break;
-    case MotionNotify:
-      last_time_ = event.xmotion.time;
-      break;
-    case PropertyNotify:
-      last_time_ = event.xproperty.time;
-      break;
-    default:
-      break;
-  }
-}
-
-void X11Display::handle(XEvent& event) {
-  note_time(event);
-  if (keyboard_.filter(event) || selections_->handle(event)) {
-    return;
-  }
-  switch (event.type) {
-    case KeyPress:
-    case KeyRelease:
-      return on_key(event.xkey);
-    case ButtonPress:
-    case ButtonRelease:
-      return on_button(event.xbutton);
-    case MotionNotify:
-      return pointer_.on_motion(event.xmotion, pending_);
-    case FocusIn:
-    case FocusOut:
-      return on_focus(event.xfocus);
-    case Expose:
-      return on_expose(event.xexpose);
-    case ConfigureNotify:
-      return on_configure(event.xconfigure);
-    case MapNotify:
-      return on_map(event.xmap);
-    case ReparentNotify:
-      if (TopLevel* window = find_xid(event.xreparent.window)) {
-        window->reparented = event.xreparent.parent != connection_->root();
-      }
-      return;
-    case UnmapNotify:
-      if (TopLevel* window = find_xid(event.xunmap.window)) {
-        window->mapped = false;
-      }
-      return;
-    case ClientMessage:
-      return on_client_message(event.xclient);
-    case MappingNotify:
-      XRefreshKeyboardMapping(&event.xmapping);
-      return;
-    default:
-      return;
-  }
-}
-
-void X11Display::on_key(XKeyEvent& event) {
-  std::optional<WindowRole> role = role_of(event.window);
-  if (!role) {
-    return;
-  }
-  keyboard_.on_key(event, role->focus_holder,
-                   [this](InputEvent input) { pointer_.emit(input, pending_); });
-}
-
-void X11Display::on_button(XButtonEvent& event) {
-  TopLevel* window = find_xid(event.window);
-  // Without a window manager a click gives the keyboard to the window clicked.
-  if (window != nullptr && event.type == ButtonPress && !window->popup && !holds_focus(*window) &&
-      !connection_->has_window_manager()) {
-    give_focus(*window);
-  }
-  pointer_.on_button(event, pending_);
-}
-
-void X11Display::on_focus(XFocusChangeEvent& event) {
-  pointer_.on_focus(event);
-  if (event.type == FocusIn && find_xid(event.window) != nullptr) {
-    keyboard_.set_focus(event.window);
-  } else if (event.type == FocusOut) {
-    keyboard_.release_all();
-  }
-}
-
-void X11Display::on_expose(const XExposeEvent& event) {
-  TopLevel* window = find_xid(event.window);
-  if (window == nullptr) {
-    return;
-  }
-  put_pixels(*window, Rect{event.x, event.y, event.x + event.width, event.y + event.height});
-}
-
-// A window manager moved the window (or placed it other than asked): the window system follows.
-// A real event in a manager's frame tells the position within the frame, a synthetic one (from
-// the manager) the position on the screen.
-void X11Display::on_configure(const XConfigureEvent& event) {
-  TopLevel* window = find_xid(event.window);
-  if (window == nullptr || window->popup) {
-    return;
-  }
-  if (event.send_event || !window->reparented) {
-    follow_position(*window, event.x, event.y);
-  } else {
-    follow_screen_position(*window);
-  }
-}
-
-void X11Display::follow_screen_position(TopLevel& window) {
-  int x = 0, y = 0;
-  ::Window child = None;
-  if (XTranslateCoordinates(connection_->display(), window.xid, connection_->root(), 0, 0, &x, &y,
-                            &child)) {
-    follow_position(window, x, y);
-  }
-}
-
-void X11Display::follow_position(TopLevel& window, int x, int y) {
-  if (window.confirm_requested_position(x, y) || (x == window.rect.left && y == window.rect.top)) {
-    return;
-  }
-  window.rect = window.rect.offset(x - window.rect.left, y - window.rect.top);
-  pointer_.emit(InputEvent{.kind = InputEvent::Kind::moved,
-                           .window = window.id,
-                           .has_screen_position = true,
-                           .screen_x = x,
-                           .screen_y = y},
-                pending_);
-}
-
-void X11Display::on_map(const XMapEvent& event) {
-  TopLevel* window = find_xid(event.window);
-  if (window == nullptr) {
-    return;
-  }
-  window->mapped = true;
-  if (window->reparented) {
-    follow_screen_position(*window);  // the manager has placed its frame by now
-  }
-  if (window->wants_focus_on_map) {
-    window->wants_focus_on_map = false;
-    give_focus(*window);
-  }
-  if (window->popup && window->visible) {
-    grab_pointer(*window);
-  }
-  if (!window->popup && !startup_id_.empty()) {
-    complete_startup(*connection_, helper_, startup_id_);
-    startup_id_.clear();
-  }
-}
-
-void X11Display::on_client_message(const XClientMessageEvent& event) {
-  const Atoms& atoms = connection_->atoms();
-  TopLevel* window = find_xid(event.window);
-  if (window == nullptr || event.message_type != atoms.wm_protocols || event.format != 32) {
-    return;
-  }
-  const auto protocol = static_cast<Atom>(event.data.l[0]);
-  if (protocol == atoms.wm_delete_window) {
-    pointer_.emit(InputEvent{.kind = InputEvent::Kind::close_request, .window = window->id},
-                  pending_);
-  } else if (protocol == atoms.net_wm_ping) {
-    XEvent pong{};
-    pong.xclient = event;
-    pong.xclient.window = connection_->root();
-    XSendEvent(connection_->display(), connection_->root(), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &pong);
   }
 }
 
@@ -644,18 +304,7 @@ bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int 
   }
   ::Display* display = connection_->display();
   XUngrabPointer(display, last_time_);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window->xid;
-  event.xclient.message_type = connection_->atoms().net_wm_moveresize;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = screen_x;
-  event.xclient.data.l[1] = screen_y;
-  event.xclient.data.l[2] = kMoveWithPointer;
-  event.xclient.data.l[3] = button;
-  event.xclient.data.l[4] = kSourceApplication;
-  XSendEvent(display, connection_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
+  ask_to_move(*connection_, window->xid, screen_x, screen_y, button);
   XFlush(display);
   return true;
 }
@@ -666,7 +315,6 @@ void X11Display::set_caret(DisplayWindowId id, const Rect& caret) {
   }
 }
 
-}  // namespace
 }  // namespace x11
 
 std::unique_ptr<Display> make_x11_display(const std::string& program_name, std::string* error) {
