@@ -10,9 +10,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <algorithm>
 
 #include "display/frame_metrics.h"
+#include "display/x11/desktop_scale.h"
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
 #include "display/x11/x11_display_impl.h"
@@ -21,9 +21,10 @@ namespace platform {
 namespace x11 {
 
 X11Display::X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
-                       std::unique_ptr<EventSources> sources)
+                       std::unique_ptr<EventSources> sources, int scale)
     : connection_(std::move(connection)),
       visual_(visual),
+      scale_(scale),
       sources_(std::move(sources)),
       keyboard_(*connection_),
       pointer_([this](::Window xid) { return role_of(xid); }),
@@ -51,8 +52,9 @@ std::unique_ptr<X11Display> X11Display::open(const std::string& program_name, st
   if (!sources) {
     return nullptr;
   }
+  const int scale = desktop_scale(connection->display(), program_name.c_str());
   return std::unique_ptr<X11Display>(
-      new X11Display(std::move(connection), *visual, std::move(sources)));
+      new X11Display(std::move(connection), *visual, std::move(sources), scale));
 }
 
 X11Display::~X11Display() {
@@ -90,8 +92,8 @@ std::optional<WindowRole> X11Display::role_of(::Window xid) {
 
 ScreenMetrics X11Display::metrics() const {
   ScreenMetrics metrics;
-  metrics.width = DisplayWidth(connection_->display(), connection_->screen());
-  metrics.height = DisplayHeight(connection_->display(), connection_->screen());
+  metrics.width = scale_.to_logical(DisplayWidth(connection_->display(), connection_->screen()));
+  metrics.height = scale_.to_logical(DisplayHeight(connection_->display(), connection_->screen()));
   metrics.caption_height = kCaptionHeight;
   metrics.border_width = kBorderWidth;
   metrics.min_window_width = kMinWindowWidth;
@@ -107,7 +109,8 @@ void X11Display::create_window(DisplayWindowId id, const WindowPlacement& placem
   if (!live()) {
     return;
   }
-  auto window = std::make_unique<TopLevel>(*connection_, visual_, id, placement);
+  auto window = std::make_unique<TopLevel>(*connection_, visual_, id, placement,
+                                           scale_.to_device(placement.rect));
   if (!window->made()) {
     return;
   }
@@ -149,9 +152,9 @@ void X11Display::move_window(DisplayWindowId id, const Rect& rect) {
   }
   window->rect = rect;
   window->requested_positions.push_back({rect.left, rect.top});
-  XMoveResizeWindow(connection_->display(), window->xid, rect.left, rect.top,
-                    static_cast<unsigned>(std::max(1, rect.width())),
-                    static_cast<unsigned>(std::max(1, rect.height())));
+  XMoveResizeWindow(connection_->display(), window->xid, scale_.to_device(rect.left),
+                    scale_.to_device(rect.top), scale_.device_extent(rect.width()),
+                    scale_.device_extent(rect.height()));
 }
 
 void X11Display::show_window(DisplayWindowId id, bool visible) {
@@ -253,9 +256,9 @@ void X11Display::present(DisplayWindowId id, const Surface& pixels, const Rect& 
   if (window == nullptr || !live()) {
     return;
   }
-  window->image.update(pixels, dirty);
+  window->image.update(pixels, dirty, scale_.factor());
   if (window->mapped) {
-    put_pixels(*window, dirty);
+    put_pixels(*window, scale_.to_device(dirty));
   }
 }
 
@@ -304,14 +307,16 @@ bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int 
   }
   ::Display* display = connection_->display();
   XUngrabPointer(display, last_time_);
-  ask_to_move(*connection_, window->xid, screen_x, screen_y, button);
+  const XPoint at = scale_.to_device(screen_x, screen_y, last_press_);
+  ask_to_move(*connection_, window->xid, at.x, at.y, button);
   XFlush(display);
   return true;
 }
 
 void X11Display::set_caret(DisplayWindowId id, const Rect& caret) {
   if (TopLevel* window = find(id); window != nullptr && live()) {
-    keyboard_.set_caret(window->xid, caret.left, caret.top, caret.height());
+    const Rect at = scale_.to_device(caret);
+    keyboard_.set_caret(window->xid, at.left, at.top, at.height());
   }
 }
 
