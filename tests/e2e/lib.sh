@@ -218,6 +218,17 @@ pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -Eo '#[0-9A-F]{6}' | head -n 1
 }
 
+# colour_near COLOUR EXPECTED: each channel of COLOUR (#RRGGBB) within 8 of EXPECTED's: what a
+# screen of fewer bits per channel can show of it.
+colour_near() {
+  local i a b
+  for i in 1 3 5; do
+    a=$((16#${1:i:2}))
+    b=$((16#${2:i:2}))
+    ((a - b <= 8 && b - a <= 8)) || return 1
+  done
+}
+
 # screen_pixel_is X Y COLOUR: the screen shows COLOUR (#RRGGBB) at the point now.
 screen_pixel_is() {
   local file="$E2E_WORK/screen.png"

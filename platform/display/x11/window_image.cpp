@@ -76,11 +76,12 @@ void WindowImage::convert(const Pixel* pixels, int stride, const Rect& part) {
     char* row = bytes + static_cast<std::size_t>(y) * image_->bytes_per_line;
     for (int x = 0; x < part.width(); ++x) {
       const std::uint32_t value = layout.value_of(source[x]);
+      const std::size_t column = static_cast<std::size_t>(part.left) + x;
       if (layout.bits_per_pixel == 32) {
-        std::memcpy(row + (part.left + x) * 4, &value, 4);
+        std::memcpy(row + column * 4, &value, 4);
       } else {
         const auto narrow = static_cast<std::uint16_t>(value);
-        std::memcpy(row + (part.left + x) * 2, &narrow, 2);
+        std::memcpy(row + column * 2, &narrow, 2);
       }
     }
   }
