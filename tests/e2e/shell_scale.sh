@@ -77,6 +77,32 @@ file="$SHOT_DIR/shell_scale_2_system_menu.png"
 region_has_colour "$file" $((x + 8)) $((y + 2 * h1 + 4)) 300 100 '#FFFFFF' ||
   fail "the system menu is not at twice its size"
 xdotool key Escape
+
+# The open-file dialog is twice the size of the 96-dpi copy's, and takes a typed path. Browse is
+# left of Launch, about 41 96-dpi pixels from the window's right edge.
+read -r px py _ < <(window_geometry "$WIN_plain")
+focus "$WIN_plain"
+xdotool mousemove $((px + w1 - 41)) $((py + 37)) click 1
+browse=$(wait_window Browse)
+read -r _ _ bw1 bh1 < <(window_geometry "$browse")
+focus "$browse"
+xdotool key Escape
+wait_gone Browse
+tool="$E2E_WORK/tool.exe"
+printf '#!/bin/sh\n' >"$tool"
+chmod 755 "$tool"
+focus "$WIN_main"
+xdotool mousemove $((x + 2 * (w1 - 41))) $((y + 2 * 37)) click 1
+browse=$(wait_window Browse)
+read -r _ _ bw bh < <(window_geometry "$browse")
+[[ "$bw $bh" == "$((2 * bw1)) $((2 * bh1))" ]] ||
+  fail "the open-file dialog is $bw x $bh, not twice $bw1 x $bh1"
+shot shell_scale_2_browse >/dev/null
+type_text "$tool"
+xdotool key Return
+wait_gone Browse
+wait_launches 2
+expect_launch 2 "$tool"
 close_shell main
 close_shell plain
 
