@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "display/scale.h"
 #include "display/x11/connection.h"
 #include "display/x11/visual.h"
 #include "display/x11/window_image.h"
@@ -33,9 +34,10 @@ Surface main_window_pixels() {
   return pixels;
 }
 
-// An X window of the main window's size at `scale`, mapped, on a connection of its own.
+// An X window of the main window's size at a scale, mapped, on a connection of its own, with the
+// main window's pixels and the window's image.
 struct ScaledWindow {
-  explicit ScaledWindow(int scale) {
+  explicit ScaledWindow(int scale) : scale(scale) {
     std::string error;
     connection = Connection::open("bench_x11_present", &error);
     if (!connection) {
@@ -55,8 +57,10 @@ struct ScaledWindow {
     XMapWindow(display, xid);
     gc = XCreateGC(display, xid, 0, nullptr);
     XSync(display, False);
+    image.emplace(display, *visual);
   }
   ~ScaledWindow() {
+    image.reset();
     if (gc != nullptr) {
       XFreeGC(connection->display(), gc);
     }
@@ -65,44 +69,50 @@ struct ScaledWindow {
       XSync(connection->display(), False);
     }
   }
-  bool made() const { return xid != None; }
+  ScaledWindow(const ScaledWindow&) = delete;
+  ScaledWindow& operator=(const ScaledWindow&) = delete;
 
+  int scale;
   std::unique_ptr<Connection> connection;
   std::optional<VisualChoice> visual;
   ::Window xid = None;
   GC gc = nullptr;
+  const Surface pixels = main_window_pixels();
+  std::optional<WindowImage> image;
 };
 
-void BM_FullPresentOfTheMainWindow(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  ScaledWindow window(scale);
-  if (!window.made()) {
+// The window at the benchmark's scale; nothing, with the benchmark skipped, without a display.
+std::unique_ptr<ScaledWindow> window_for(benchmark::State& state) {
+  auto window = std::make_unique<ScaledWindow>(static_cast<int>(state.range(0)));
+  if (!window->image) {
     state.SkipWithError("no X display (DISPLAY) to present on");
+    return nullptr;
+  }
+  return window;
+}
+
+void BM_FullPresentOfTheMainWindow(benchmark::State& state) {
+  const std::unique_ptr<ScaledWindow> window = window_for(state);
+  if (!window) {
     return;
   }
-  const Surface pixels = main_window_pixels();
-  WindowImage image(window.connection->display(), *window.visual);
-  const Rect device{0, 0, kMainWidth * scale, kMainHeight * scale};
+  const Rect device = platform::scale_rect(window->pixels.bounds(), window->scale);
   for (auto _ : state) {
-    image.update(pixels, pixels.bounds(), scale);
-    image.put(window.xid, window.gc, device);
-    XSync(window.connection->display(), False);
+    window->image->update(window->pixels, window->pixels.bounds(), window->scale);
+    window->image->put(window->xid, window->gc, device);
+    XSync(window->connection->display(), False);
   }
 }
 BENCHMARK(BM_FullPresentOfTheMainWindow)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The part of it done in the process: the logical pixels written into the image as blocks.
 void BM_ScaleTheMainWindow(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  ScaledWindow window(scale);
-  if (!window.made()) {
-    state.SkipWithError("no X display (DISPLAY) to present on");
+  const std::unique_ptr<ScaledWindow> window = window_for(state);
+  if (!window) {
     return;
   }
-  const Surface pixels = main_window_pixels();
-  WindowImage image(window.connection->display(), *window.visual);
   for (auto _ : state) {
-    image.update(pixels, pixels.bounds(), scale);
+    window->image->update(window->pixels, window->pixels.bounds(), window->scale);
     benchmark::ClobberMemory();
   }
 }

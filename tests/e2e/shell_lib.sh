@@ -75,6 +75,19 @@ wait_window() {
   echo "$id"
 }
 
+# wait_message_box NAME: waits until the shell NAME shows a message box (a window of its process
+# titled like its main window, other than that); prints its id, or is false after 10 seconds.
+wait_message_box() {
+  local pid="PID_$1" main="WIN_$1" id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --pid "${!pid}" --name "^$SHELL_TITLE\$" 2>/dev/null); do
+      ((id != ${!main})) && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 # wait_gone TITLE: waits until no window with exactly this title is shown.
 wait_gone() { wait_until 10 not visible_window "$1" || fail "the window '$1' stayed open"; }
 

@@ -48,15 +48,8 @@ type_text 2000
 xdotool key Tab
 type_text 1000
 xdotool key Return
-message=""
-for _ in $(seq 100); do
-  for id in $(xdotool search --onlyvisible --pid "$PID_main" --name "^$SHELL_TITLE\$" 2>/dev/null); do
-    ((id != WIN_main)) && message=$id
-  done
-  [[ -n "$message" ]] && break
-  sleep 0.1
-done
-[[ -n "$message" ]] || fail "a width of 2000 on a screen 1920 logical pixels wide was taken"
+message=$(wait_message_box main) ||
+  fail "a width of 2000 on a screen 1920 logical pixels wide was taken"
 read -r _ _ mw mh < <(window_geometry "$message")
 ((mw % 2 == 0 && mh % 2 == 0)) || fail "the message box ($mw x $mh) is not at scale 2"
 read -r mx my < <(center_of "$message")
