@@ -10,7 +10,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-
 #include "display/frame_metrics.h"
 #include "display/x11/desktop_scale.h"
 #include "display/x11/startup_notification.h"
