@@ -20,6 +20,8 @@
 #define INI_DEFAULT_3D_CONTROLS 1
 #define INI_KEY_QUICK_LAUNCH "QuickLaunch"
 #define INI_DEFAULT_QUICK_LAUNCH 1
+#define INI_KEY_AUTO_COMPLETE "AutoComplete" /* suggestions under the command box while typing */
+#define INI_DEFAULT_AUTO_COMPLETE 1
 
 /* ---- Dimensions: NEBBO's startup window size in pixels, decimal text ------------------------ */
 #define INI_SECTION_DIMENSIONS "Dimensions"

@@ -2,6 +2,7 @@
 // system-menu commands. MainDlgProc prepares it and routes every event to the part that
 // handles it; CommandEditProc subclasses the command box's edit field.
 #include "dialogs/dialogs.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 static HMENU systemMenu;
@@ -44,10 +45,25 @@ static void AddSystemMenuCommands(HWND hwnd) {
   AppendMenu(systemMenu, MF_STRING, IDM_EMPTY_LIST, "Empty list");
 }
 
+/* Suggestions from the recent list and the file system while typing, unless switched off. */
+static void EnableCommandCompletion(HWND hwnd) {
+  if (GetPrivateProfileInt(INI_SECTION_PREFERENCES, INI_KEY_AUTO_COMPLETE,
+                           INI_DEFAULT_AUTO_COMPLETE, INI_FILE)) {
+    EnableAutoComplete(GetDlgItem(hwnd, IDC_COMMAND), ACO_RECENTLIST | ACO_FILESYSTEM);
+  }
+}
+
 static BOOL OnInitDialog(HWND hwnd) {
   SubclassCommandEdit(hwnd);
+  EnableCommandCompletion(hwnd);
   SetClassWord(hwnd, GCW_HICON, WORD(LoadIcon(InstanceOf(hwnd), MAKEINTRESOURCE(IDI_SHELL))));
   statusMessageId = RegisterWindowMessage("NebboMessage");
+  if (!statusMessageId) {
+    /* No report could ever reach the window, so no start would be remembered: end before the
+       list is loaded, which leaves the stored list as it is. The platform has said why. */
+    EndDialog(hwnd, -1);
+    return TRUE;
+  }
   AddSystemMenuCommands(hwnd);
   LoadRecentCommands(hwnd, IDC_COMMAND);
   CreatePictureButtons(hwnd);
@@ -106,7 +122,7 @@ static void OnSysCommand(HWND hwnd, WPARAM command) {
 }
 
 static void OnDestroy(HWND hwnd) {
-  if (!SaveRecentCommands(hwnd, IDC_COMMAND)) {
+  if (statusMessageId && !SaveRecentCommands(hwnd, IDC_COMMAND)) {
     MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
   }
   RestoreCommandEdit();

@@ -1,13 +1,21 @@
 // Program entry: reads the two preferences and runs the main window until it ends.
+//
+// The result is the process's exit status: 0 after the main window ran and closed, 1 when it
+// could not be prepared (said in one line on standard error). The classic program returned 1 and
+// 0, which on this platform would report every normal close as a failure.
 #include "settings/settings.h"
 #include "shell/shell.h"
+
+#define NOT_PREPARED_LINE "riveroduzu: the main window could not be prepared\n"
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   FARPROC mainDlgProcInstance = MakeProcInstance(MainDlgProc, hInstance);
   if (!mainDlgProcInstance) {
-    return 0;
+    OutputDebugString(NOT_PREPARED_LINE);
+    return 1;
   }
 
+  statusMessageId = 0;
   commandText[0] = '\0';
   launchLine[0] = '\0';
 
@@ -20,11 +28,15 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
   quickLaunch = GetPrivateProfileInt(INI_SECTION_PREFERENCES, INI_KEY_QUICK_LAUNCH,
                                      INI_DEFAULT_QUICK_LAUNCH, INI_FILE);
 
-  DialogBox(hInstance, MAKEINTRESOURCE(IDD_MAIN), nullptr, mainDlgProcInstance);
+  int result = DialogBox(hInstance, MAKEINTRESOURCE(IDD_MAIN), nullptr, mainDlgProcInstance);
 
   FreeProcInstance(mainDlgProcInstance);
   if (use3dControls) {
     Ctl3dUnregister(hInstance);
   }
-  return 1;
+  if (result == -1) {
+    OutputDebugString(NOT_PREPARED_LINE);
+    return 1;
+  }
+  return 0;
 }

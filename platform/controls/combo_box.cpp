@@ -26,6 +26,9 @@ class ComboBox final : public WindowData {
   explicit ComboBox(HWND hwnd)
       : hwnd_(hwnd), items_(std::make_shared<ListModel>(has_style(hwnd, CBS_SORT))) {}
 
+  bool accepts_companion() const { return !is_drop_down_list(); }
+  void attach(std::unique_ptr<ComboBoxCompanion> companion) { companion_ = std::move(companion); }
+
   void create() {
     open_height_ = client_rect(hwnd_).height();
     shrink_to_closed_height();
@@ -257,6 +260,8 @@ class ComboBox final : public WindowData {
         break;
       case EN_KILLFOCUS:
         close_list();
+        if (companion_)
+          companion_->on_focus_lost();
         notify_parent(hwnd_, CBN_KILLFOCUS);
         break;
       case EN_UPDATE:
@@ -267,6 +272,8 @@ class ComboBox final : public WindowData {
         if (setting_text_)
           break;
         select_matching_item();
+        if (companion_)
+          companion_->on_text_edited();
         notify_parent(hwnd_, CBN_EDITCHANGE);
         break;
       default:
@@ -324,13 +331,16 @@ class ComboBox final : public WindowData {
 
   // ---- Keyboard (the field passes these on) ----
   // While the list is open, Enter and Esc work it instead of the dialog.
-  LRESULT on_get_dialog_code(const MSG* message) const {
+  LRESULT on_get_dialog_code(const MSG* message) {
     bool list_key =
         message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (open_ && list_key ? DLGC_WANTALLKEYS : 0);
+    bool wanted = (open_ && list_key) || (companion_ && companion_->wants_dialog_key(message));
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (wanted ? DLGC_WANTALLKEYS : 0);
   }
 
   void on_key_down(WPARAM key) {
+    if (companion_ && companion_->on_key(key))
+      return;
     switch (key) {
       case VK_F4:
         toggle_list();
@@ -406,6 +416,8 @@ class ComboBox final : public WindowData {
   void open_list() {
     if (open_ || !IsWindow(list_))
       return;
+    if (companion_)
+      companion_->on_list_opening();
     notify_parent(hwnd_, CBN_DROPDOWN);
     select_matching_item();
     selection_at_open_ = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
@@ -491,6 +503,7 @@ class ComboBox final : public WindowData {
   }
 
   void on_destroy() {
+    companion_.reset();
     if (open_ && GetCapture() == list_)
       ReleaseCapture();
     open_ = false;
@@ -502,6 +515,7 @@ class ComboBox final : public WindowData {
   HWND field_;
   HWND list_;
   std::shared_ptr<ListModel> items_;
+  std::unique_ptr<ComboBoxCompanion> companion_;
   int open_height_ = 0;
   int selection_at_open_ = -1;
   bool open_ = false;
@@ -509,6 +523,14 @@ class ComboBox final : public WindowData {
 };
 
 }  // namespace
+
+bool attach_companion(HWND box, std::unique_ptr<ComboBoxCompanion> companion) {
+  auto* combo = window_data<ComboBox>(box);
+  if (combo == nullptr || !combo->accepts_companion())
+    return false;
+  combo->attach(std::move(companion));
+  return true;
+}
 
 LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {

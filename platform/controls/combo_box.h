@@ -13,6 +13,8 @@
 // CBN_EDITCHANGE, CBN_SETFOCUS and CBN_KILLFOCUS.
 #pragma once
 
+#include <memory>
+
 #include "platform/types.h"
 
 namespace platform::controls {
@@ -20,5 +22,25 @@ namespace platform::controls {
 inline constexpr const char* kComboBoxClass = "combobox";
 inline constexpr int kComboFieldId = 1001;
 LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Something a combo box carries along (auto-completion): it hears what the user does in the field
+// before the box acts on it, and lives as long as the box.
+class ComboBoxCompanion {
+ public:
+  virtual ~ComboBoxCompanion() = default;
+  // The user changed the field's text: typing, deleting, pasting.
+  virtual void on_text_edited() = 0;
+  // A key the field passed on to the box (WM_KEYDOWN); true when taken, so the box ignores it.
+  virtual bool on_key(WPARAM key) = 0;
+  // The dialog manager asks whether the field wants a key itself (Enter, Esc) before acting on
+  // it; true when the companion needs it delivered to the field.
+  virtual bool wants_dialog_key(const MSG* message) = 0;
+  virtual void on_focus_lost() = 0;
+  virtual void on_list_opening() = 0;  // the box's own list is about to drop down
+};
+
+// Hands `companion` to an editable combo box (not CBS_DROPDOWNLIST), replacing one it had;
+// false when `box` is no such box.
+bool attach_companion(HWND box, std::unique_ptr<ComboBoxCompanion> companion);
 
 }  // namespace platform::controls

@@ -275,10 +275,18 @@ class EditField final : public WindowData {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     bool list_key =
         message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
-    if (in_combo_ && list_key && SendMessage(GetParent(hwnd_), CB_GETDROPPEDSTATE, 0, 0)) {
+    if (in_combo_ && list_key && box_wants_key(message)) {
       code |= DLGC_WANTALLKEYS;
     }
     return code;
+  }
+
+  // The combo box answers for its field: its open list, or what it carries, may want the key.
+  bool box_wants_key(const MSG* message) const {
+    WPARAM key = message ? message->wParam : 0;
+    LRESULT code =
+        SendMessage(GetParent(hwnd_), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(message));
+    return (code & DLGC_WANTALLKEYS) != 0;
   }
 
   static bool works_the_list(WPARAM key) {

@@ -34,19 +34,21 @@ std::unique_ptr<QuitSignals> QuitSignals::install(std::string* error) {
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal_number : kSignals) {
-    if (::sigaction(signal_number, &action, &signals->previous_[signals->installed_]) != 0) {
+    struct sigaction& previous = signals->previous_[signals->installed_];
+    if (::sigaction(signal_number, nullptr, &previous) != 0 ||
+        (previous.sa_handler != SIG_IGN && ::sigaction(signal_number, &action, &previous) != 0)) {
       *error = std::string("cannot handle signal ") + strsignal(signal_number) + ": " +
                std::strerror(errno);
       return nullptr;  // the destructor puts back the handlers installed so far
     }
-    ++signals->installed_;
+    signals->signals_[signals->installed_++] = signal_number;
   }
   return signals;
 }
 
 QuitSignals::~QuitSignals() {
   for (std::size_t i = 0; i < installed_; ++i) {
-    ::sigaction(kSignals[i], &previous_[i], nullptr);
+    ::sigaction(signals_[i], &previous_[i], nullptr);
   }
   g_signal_pipe.store(-1);
 }

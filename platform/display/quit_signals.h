@@ -1,5 +1,7 @@
 // Turns the signals that ask a desktop program to end (SIGTERM, SIGINT, SIGHUP) into bytes on a
 // pipe, so that the event loop sees them like any other input instead of dying or missing them.
+// A signal that was ignored when the handlers are installed stays ignored: that is how nohup and a
+// shell's background jobs ask a program not to end on a hang-up or an interrupt.
 #pragma once
 
 #include <signal.h>
@@ -30,7 +32,8 @@ class QuitSignals {
 
   static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
   Pipe pipe_;
-  std::array<struct sigaction, kSignals.size()> previous_{};
+  std::array<struct sigaction, kSignals.size()> previous_{};  // what each signal had before
+  std::array<int, kSignals.size()> signals_{};                // the signals of previous_
   std::size_t installed_ = 0;
 };
 

@@ -110,6 +110,7 @@ AtomTable::AtomTable(std::string file) : file_(std::move(file)) {}
 
 UINT AtomTable::add(std::string_view name) {
   if (!is_valid_name(name) || file_.empty()) {
+    errno = EINVAL;
     return 0;
   }
   std::string key = lower_case(name);
@@ -130,7 +131,11 @@ UINT AtomTable::find_or_append(std::string_view name) const {
     return 0;
   }
   struct stat status {};
-  if (fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fstat(fd.get(), &status) != 0) {
+    return 0;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
     return 0;
   }
   const auto size = static_cast<std::size_t>(status.st_size);
@@ -144,6 +149,7 @@ UINT AtomTable::find_or_append(std::string_view name) const {
     return scan.found;
   }
   if (oversized || scan.lines >= kCapacity) {
+    errno = ENOSPC;
     return 0;
   }
   const auto end = static_cast<off_t>(scan.complete_end);

@@ -31,8 +31,8 @@ class AtomTable {
   explicit AtomTable(std::string file);
 
   // The number for `name`, adding it to the file when it is new. 0 when the name is empty, longer
-  // than kMaxNameBytes, holds CR, LF or NUL, when the table is full, or when the file cannot be
-  // read or written.
+  // than kMaxNameBytes, holds CR, LF or NUL, when the table is full (errno ENOSPC), or when the
+  // file cannot be read or written (errno says why).
   UINT add(std::string_view name);
 
   const std::string& file() const { return file_; }

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "kernel/child_reaper.h"
+#include "kernel/entry_environment.h"
 #include "platform/kernel.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -88,7 +87,14 @@ class SpawnSettings {
 
   // 0 with the child's id in `child`, or the errno value that starting it failed with.
   int spawn(const std::string& file, char* const argv[], pid_t& child) const {
-    return posix_spawn(&child, file.c_str(), &actions_, &attributes_, argv, environ);
+    std::vector<std::string> environment = child_environment();
+    std::vector<char*> entries;
+    entries.reserve(environment.size() + 1);
+    for (std::string& entry : environment) {
+      entries.push_back(entry.data());
+    }
+    entries.push_back(nullptr);
+    return posix_spawn(&child, file.c_str(), &actions_, &attributes_, argv, entries.data());
   }
 
  private:

@@ -18,8 +18,9 @@
 // The child is started with posix_spawn, which reports a failed exec to the caller. It runs in a
 // session of its own (so it outlives the caller's terminal and process group), with standard input
 // from /dev/null, standard output and error shared with the caller, no other descriptor of the
-// caller, every signal at its default disposition, an empty signal mask, and the caller's
-// environment and current directory. `show` is not used: the started program chooses how it shows
+// caller, every signal at its default disposition, an empty signal mask, the environment the
+// caller started with (less its startup-notification variables: kernel/entry_environment.h) and
+// the caller's current directory. `show` is not used: the started program chooses how it shows
 // its window. The child is then handed to the ChildReaper, which collects it when it ends, so the
 // caller never waits and no zombie is left.
 //

@@ -364,6 +364,7 @@ void handle_input(const InputEvent& e) {
     case InputEvent::Kind::moved:
       if (top && (top->rect.left != e.screen_x || top->rect.top != e.screen_y)) {
         top->rect = top->rect.offset(e.screen_x - top->rect.left, e.screen_y - top->rect.top);
+        cancel_popup_of_moved(top->handle);
       }
       break;
     case InputEvent::Kind::close_request:
@@ -444,10 +445,20 @@ HWND SetActiveWindow(HWND hwnd) {
   return previous;
 }
 
+namespace {
+bool is_popup(const Window& w) {
+  return !w.is_child() && (w.window_class->style & CS_SAVEBITS);
+}
+}  // namespace
+
+// A popup (a drop-down list, a menu) that holds the mouse closes when another window takes it.
 HWND SetCapture(HWND hwnd) {
   HWND previous = GetCapture();
-  if (window(hwnd))
-    windows().capture = hwnd;
+  if (!window(hwnd))
+    return previous;
+  windows().capture = hwnd;
+  if (previous && previous != hwnd && is_popup(*window(previous)))
+    SendMessage(previous, WM_CANCELMODE, 0, 0);
   return previous;
 }
 

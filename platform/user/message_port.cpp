@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "kernel/diagnostics.h"
 #include "kernel/runtime_directory.h"
 
 namespace platform {
@@ -21,8 +22,16 @@ namespace {
 // by the kernel itself.
 constexpr std::size_t kMaxPassedDescriptors = 16;
 
-std::string socket_path(const std::string& directory, pid_t pid) {
-  return directory + "/" + std::to_string(pid) + ".sock";
+// When "<pid>.sock" is held by something that is not a socket (which this process will not
+// remove), the port takes the first free of "<pid>-1.sock" .. "<pid>-9.sock".
+constexpr int kAlternativeNames = 9;
+
+std::string socket_name(pid_t pid, int alternative) {
+  std::string name = std::to_string(pid);
+  if (alternative > 0) {
+    name += "-" + std::to_string(alternative);
+  }
+  return name + ".sock";
 }
 
 std::optional<sockaddr_un> address_of(const std::string& path) {
@@ -35,13 +44,20 @@ std::optional<sockaddr_un> address_of(const std::string& path) {
   return address;
 }
 
-// The process id in a socket name "<pid>.sock", or nullopt for any other name.
+// The process id in a socket name "<pid>.sock" or "<pid>-<n>.sock", or nullopt for any other.
 std::optional<pid_t> pid_of_socket_name(std::string_view name) {
   constexpr std::string_view kSuffix = ".sock";
   if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix) || name.front() == '0') {
     return std::nullopt;
   }
   std::string_view digits = name.substr(0, name.size() - kSuffix.size());
+  if (std::size_t dash = digits.find('-'); dash != std::string_view::npos) {
+    std::string_view alternative = digits.substr(dash + 1);
+    if (alternative.size() != 1 || alternative[0] < '1' || alternative[0] > '9') {
+      return std::nullopt;
+    }
+    digits = digits.substr(0, dash);
+  }
   pid_t pid = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) {
@@ -88,8 +104,7 @@ class Sender {
   Sender() : socket_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
   explicit operator bool() const { return static_cast<bool>(socket_); }
 
-  bool send(const std::string& directory, pid_t pid, const RemoteMessage& message) const {
-    std::string path = socket_path(directory, pid);
+  bool send(const std::string& path, pid_t pid, const RemoteMessage& message) const {
     std::optional<sockaddr_un> address = address_of(path);
     if (!address) {
       return false;
@@ -129,33 +144,66 @@ MessagePort::~MessagePort() {
   }
 }
 
-std::unique_ptr<MessagePort> MessagePort::open() {
-  std::optional<std::string> directory = runtime_directory();
-  if (!directory) {
-    return nullptr;
-  }
-  std::string path = socket_path(*directory, getpid());
-  std::optional<sockaddr_un> address = address_of(path);
-  UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  int on = 1;
-  if (!address || !socket ||
-      setsockopt(socket.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
-    return nullptr;
-  }
-  // A name with this process's id is left by a dead process that had the same id, or by an earlier
-  // port of this process; either way it is this port's to take.
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-    return nullptr;
-  }
-  if (bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
-    return nullptr;
-  }
+namespace {
+
+enum class NameState { free, taken_by_other };
+
+// A name with this process's id is left by a dead process that had the same id, or by an earlier
+// port of this process: a socket there is this port's to replace. Anything else is someone's
+// file or directory, which stays.
+NameState prepare_name(const std::string& path) {
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) {
+    return NameState::free;
+  }
+  if (S_ISSOCK(status.st_mode) && unlink(path.c_str()) == 0) {
+    return NameState::free;
+  }
+  return NameState::taken_by_other;
+}
+
+}  // namespace
+
+std::unique_ptr<MessagePort> MessagePort::open(std::string* error) {
+  std::string ignored;
+  if (error == nullptr) {
+    error = &ignored;
+  }
+  std::optional<std::string> directory = runtime_directory();
+  if (!directory) {
+    *error = "no runtime directory can be used";
     return nullptr;
   }
-  return std::unique_ptr<MessagePort>(
-      new MessagePort(std::move(socket), std::move(path), status.st_dev, status.st_ino));
+  UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  int on = 1;
+  if (!socket || setsockopt(socket.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
+    *error = std::string("cannot make a socket: ") + std::strerror(errno);
+    return nullptr;
+  }
+  const std::string first = *directory + "/" + socket_name(getpid(), 0);
+  for (int alternative = 0; alternative <= kAlternativeNames; ++alternative) {
+    std::string path = *directory + "/" + socket_name(getpid(), alternative);
+    if (prepare_name(path) == NameState::taken_by_other) {
+      continue;
+    }
+    if (alternative > 0) {
+      std::string line = first;
+      line += " is not a socket and stays; listening on " + path;
+      say(line);
+    }
+    std::optional<sockaddr_un> address = address_of(path);
+    struct stat status {};
+    if (!address ||
+        bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        lstat(path.c_str(), &status) != 0) {
+      *error = "cannot listen on " + path + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    return std::unique_ptr<MessagePort>(
+        new MessagePort(std::move(socket), std::move(path), status.st_dev, status.st_ino));
+  }
+  *error = "cannot listen in " + *directory + ": every socket name of this process is taken";
+  return nullptr;
 }
 
 std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
@@ -190,16 +238,12 @@ std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
   return messages;
 }
 
-int post_to_process(pid_t pid, const RemoteMessage& message) {
-  std::optional<std::string> directory = runtime_directory();
-  Sender sender;
-  if (!directory || !sender) {
-    return 0;
-  }
-  return sender.send(*directory, pid, message) ? 1 : 0;
-}
+namespace {
 
-int broadcast_to_processes(const RemoteMessage& message, bool include_self) {
+// Sends `message` to every port in the runtime directory whose process `wanted` accepts; returns
+// the number of processes reached. Sockets of dead processes are removed.
+template <typename Wanted>
+int send_to_ports(const RemoteMessage& message, Wanted wanted) {
   std::optional<std::string> directory = runtime_directory();
   Sender sender;
   if (!directory || !sender) {
@@ -209,15 +253,26 @@ int broadcast_to_processes(const RemoteMessage& message, bool include_self) {
   if (!listing) {
     return 0;
   }
-  const pid_t self = getpid();
   int reached = 0;
   while (dirent* entry = readdir(listing.get())) {
     std::optional<pid_t> pid = pid_of_socket_name(entry->d_name);
-    if (pid && (include_self || *pid != self) && sender.send(*directory, *pid, message)) {
+    if (pid && wanted(*pid) && sender.send(*directory + "/" + entry->d_name, *pid, message)) {
       ++reached;
     }
   }
   return reached;
+}
+
+}  // namespace
+
+int post_to_process(pid_t pid, const RemoteMessage& message) {
+  return send_to_ports(message, [pid](pid_t each) { return each == pid; }) > 0 ? 1 : 0;
+}
+
+int broadcast_to_processes(const RemoteMessage& message, bool include_self) {
+  const pid_t self = getpid();
+  return send_to_ports(message,
+                       [self, include_self](pid_t each) { return include_self || each != self; });
 }
 
 }  // namespace platform

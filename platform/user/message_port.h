@@ -1,7 +1,8 @@
 // Messages between processes: the receiving end of this process and the senders.
 //
 // Every process with a top-level window listens on one Unix-domain datagram socket in the runtime
-// directory (see kernel/runtime_directory.h), named "<pid>.sock" after its process id. A message
+// directory (see kernel/runtime_directory.h), named "<pid>.sock" after its process id (or, when
+// something that is not a socket holds that name, "<pid>-<n>.sock", n from 1 to 9). A message
 // posted to a window of another process, or to every top-level window, is one datagram laid out as
 // user/remote_message.h says.
 //
@@ -10,8 +11,7 @@
 // descriptors passed along with it are closed. Its queue is the kernel's socket queue
 // (net.unix.max_dgram_qlen datagrams, a few hundred bytes of kernel memory each) plus at most `max`
 // messages per receive(); a sender whose receiver is full is told at once (the message is not
-// delivered), never made to wait. docs/report-protocol.md describes the same for writers of other
-// programs.
+// delivered), never made to wait. The README describes the same for writers of other programs.
 #pragma once
 
 #include <sys/types.h>
@@ -31,8 +31,9 @@ namespace platform {
 class MessagePort {
  public:
   // Binds "<pid>.sock" in the runtime directory, replacing a stale socket of that name left by a
-  // dead process of the same id. nullptr when the directory or the socket cannot be made.
-  static std::unique_ptr<MessagePort> open();
+  // dead process of the same id. nullptr, with *error saying what failed and why, when the
+  // directory or the socket cannot be made.
+  static std::unique_ptr<MessagePort> open(std::string* error = nullptr);
 
   ~MessagePort();
   MessagePort(const MessagePort&) = delete;
@@ -54,7 +55,7 @@ class MessagePort {
   pid_t owner_;
 };
 
-// Sends `message` to the port of process `pid`: 1 when it was delivered to its queue, 0 when there
+// Sends `message` to the port of process `pid`: 1 when it was delivered to a queue, 0 when there
 // is no such port, it is full, or it belongs to a dead process (whose socket is then removed).
 int post_to_process(pid_t pid, const RemoteMessage& message);
 

@@ -1,5 +1,6 @@
 #include "user/message_port_link.h"
 
+#include "kernel/diagnostics.h"
 #include "platform/user.h"
 #include "user/message_port.h"
 #include "user/system.h"
@@ -17,13 +18,17 @@ constexpr UINT kFirstRegisteredMessage = 0xC000;
 MessagePortLink::MessagePortLink() = default;
 MessagePortLink::~MessagePortLink() = default;
 
-void MessagePortLink::open() {
-  if (tried_)
-    return;
-  tried_ = true;
-  port_ = MessagePort::open();
+bool MessagePortLink::open() {
   if (port_)
-    System::current().display().watch_fd(port_->fd());
+    return true;
+  std::string error;
+  port_ = MessagePort::open(&error);
+  if (!port_) {
+    say_once("cannot take messages from other programs: " + error);
+    return false;
+  }
+  System::current().display().watch_fd(port_->fd());
+  return true;
 }
 
 void MessagePortLink::deliver() {

@@ -16,14 +16,15 @@ class MessagePortLink {
   MessagePortLink();
   ~MessagePortLink();
 
-  // Opens the port when it is not open yet, and has the display watch it.
-  void open();
+  // Opens the port when it is not open yet, and has the display watch it. False, with the reason
+  // said on standard error, when it cannot be opened: a window that other programs cannot reach
+  // would silently lose what they send it.
+  bool open();
   // Posts what arrived to the addressed top-level windows.
   void deliver();
 
  private:
   std::unique_ptr<MessagePort> port_;
-  bool tried_ = false;
 };
 
 // Sends a broadcast to the top-level windows of the user's other processes.

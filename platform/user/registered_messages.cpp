@@ -1,9 +1,12 @@
 #include "platform/registered_messages.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "kernel/atom_table.h"
+#include "kernel/diagnostics.h"
 
 namespace {
 
@@ -17,10 +20,27 @@ class ProcessAtoms {
     if (!table_ || table_->file() != file) {
       table_ = std::make_unique<platform::AtomTable>(std::move(file));
     }
-    return table_->add(name);
+    UINT number = table_->add(name);
+    if (number == 0) {
+      say_failure(name);
+    }
+    return number;
   }
 
  private:
+  // A program that goes on without its message would drop what other programs send it unseen.
+  void say_failure(LPCSTR name) const {
+    const int error = errno;
+    std::string what = std::string("cannot register the message \"") + name + "\"";
+    if (table_->file().empty()) {
+      platform::say_once(what + ": no runtime directory can be used");
+    } else if (error == ENOSPC) {
+      platform::say_once(what + " in " + table_->file() + ": the table is full");
+    } else {
+      platform::say_once(what + " in " + table_->file() + ": " + std::strerror(error));
+    }
+  }
+
   std::mutex mutex_;
   std::unique_ptr<platform::AtomTable> table_;
 };

@@ -52,6 +52,9 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& dia
 // -------------------------------------------------------------------------------------- A
 // top-level WS_POPUP window whose class has CS_SAVEBITS is a popup (a drop-down list, a menu): the
 // display shows it above its owner without taking the desktop's focus from it.
+// A popup stays where it opened, so when a top-level window moves, the popup among those it owns
+// that holds the mouse is sent WM_CANCELMODE (a drop-down closes on it).
+void cancel_popup_of_moved(HWND top);
 
 // ---- The system menu
 // ----------------------------------------------------------------------------- Opens the window's

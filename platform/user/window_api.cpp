@@ -39,7 +39,6 @@ void attach_to_display(Window& w) {
   System::current().display().create_window(w.handle.value, placement);
   System::current().display().set_title(w.handle.value, w.text);
   w.on_display = true;
-  windows().port->open();
 }
 
 }  // namespace
@@ -77,6 +76,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   if (child && parent_window == nullptr)
     return HWND();
   if (parent && parent_window == nullptr)
+    return HWND();
+  // A top-level window that other programs could not reach would silently lose what they send.
+  if (!child && !windows().port->open())
     return HWND();
 
   CREATESTRUCT cs;
@@ -260,6 +262,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
       invalidate_window(*w, true);
     }
     System::current().display().move_window(hwnd.value, w->rect);
+    if (old.left != w->rect.left || old.top != w->rect.top)
+      cancel_popup_of_moved(hwnd);
   }
   if (old.width() != w->rect.width() || old.height() != w->rect.height()) {
     SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
@@ -527,6 +531,18 @@ void set_window_data(HWND hwnd, std::unique_ptr<WindowData> data) {
 WindowData* get_window_data(HWND hwnd) {
   Window* w = window(hwnd);
   return w ? w->data.get() : nullptr;
+}
+
+void cancel_popup_of_moved(HWND top) {
+  Window* popup = window(windows().capture);
+  if (popup == nullptr || popup->is_child() || popup->handle == top)
+    return;
+  for (Window* owner = window(popup->owner); owner != nullptr; owner = window(owner->owner)) {
+    if (owner->handle == top) {
+      SendMessage(popup->handle, WM_CANCELMODE, 0, 0);
+      return;
+    }
+  }
 }
 
 }  // namespace platform

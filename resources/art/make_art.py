@@ -7,7 +7,7 @@
 
 Everything is drawn in the classic 16-colour palette, pixel by pixel, and written with the
 standard library only: 4-bit BMP files for the button faces, a 4-bit ICO for the shell's icon,
-and PNG renderings of the icon for the desktop entry. The output is deterministic, so running
+and PNG renderings of the icon in the desktop icon theme's sizes (resources/icons/). The output is deterministic, so running
 the script again over the committed files changes nothing.
 """
 
@@ -37,9 +37,10 @@ LETTERS = {
 class Canvas:
     """A grid of palette indices, with a transparency flag per pixel (used by the icon)."""
 
-    def __init__(self, width, height, fill, transparent=False):
+    def __init__(self, width, height, fill, transparent=False, unit=1.0):
         self.width = width
         self.height = height
+        self.unit = unit  # the size of one pixel in the drawing's own coordinates
         self.pixels = [[fill] * width for _ in range(height)]
         self.clear = [[transparent] * width for _ in range(height)]
 
@@ -58,7 +59,7 @@ class Canvas:
         """Fills every pixel whose centre satisfies inside(x, y); with an outline colour, the
         shape's edge pixels (those with a 4-neighbour outside it) take that colour instead."""
         hits = {(x, y) for y in range(self.height) for x in range(self.width)
-                if inside(x + 0.5, y + 0.5)}
+                if inside((x + 0.5) * self.unit, (y + 0.5) * self.unit)}
         for x, y in hits:
             edge = any(n not in hits for n in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
             self.put(x, y, outline if edge and outline is not None else colour)
@@ -158,10 +159,16 @@ def hand_pressing_button(c):
 # The shell's icon: 32 x 32, a river winding through green land with a launch arrow above it.
 
 ICON_SIZE = 32
+# The sizes drawn pixel by pixel from the icon's shapes; every other size of the desktop's icon
+# theme is one of these scaled by a whole number, so its pixels stay crisp squares.
+DRAWN_ICON_SIZES = (16, 24, 32)
+THEME_ICON_SIZES = {16: (16, 1), 24: (24, 1), 32: (32, 1), 48: (24, 2), 64: (32, 2),
+                    128: (32, 4), 256: (32, 8)}  # theme size: (drawn size, scale)
 
 
-def shell_icon():
-    icon = Canvas(ICON_SIZE, ICON_SIZE, BLACK, transparent=True)
+def shell_icon(size=ICON_SIZE):
+    """The icon drawn at size x size pixels; its shapes are given in a 32 x 32 frame."""
+    icon = Canvas(size, size, BLACK, transparent=True, unit=ICON_SIZE / size)
 
     def tile(x, y):
         # a rounded square covering the icon, corners of radius 5
@@ -205,10 +212,11 @@ def shell_icon():
                and arrow(x - 1.0, y) and arrow(x, y - 1.0) and arrow_frame(x, y)[0] < 15.5, YELLOW)
 
     # redraw the tile's outline over anything that ran onto it
-    for y in range(ICON_SIZE):
-        for x in range(ICON_SIZE):
-            inside = tile(x + 0.5, y + 0.5)
-            if inside and any(not tile(nx + 0.5, ny + 0.5)
+    unit = icon.unit
+    for y in range(size):
+        for x in range(size):
+            inside = tile((x + 0.5) * unit, (y + 0.5) * unit)
+            if inside and any(not tile((nx + 0.5) * unit, (ny + 0.5) * unit)
                               for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))):
                 if icon.pixels[y][x] not in (RED, YELLOW):
                     icon.put(x, y, BLACK)
@@ -292,11 +300,15 @@ def png_file(canvas, scale, transparent_clear=True):
 
 DESKTOP_ENTRY = """[Desktop Entry]
 Type=Application
-Name=RiverOduzu
-Comment=Smart shell for NEBBO application
+Name=Nebbo Shell
+GenericName=Program Launcher
+Comment=Start NEBBO with a command you type or pick from the recent ones
+Keywords=nebbo;riveroduzu;run;launch;command;
 Exec=riveroduzu
 Icon=riveroduzu
+Terminal=false
 Categories=Utility;
+StartupNotify=true
 StartupWMClass=RIVERODUZU
 """
 
@@ -315,21 +327,25 @@ def main():
         "launch1normal": button_face(False, hand_pressing_button),
         "launch1pushed": button_face(True, hand_pressing_button),
     }
-    icon = shell_icon()
+    drawn = {size: shell_icon(size) for size in DRAWN_ICON_SIZES}
+    icon = drawn[ICON_SIZE]
 
     args.out.mkdir(parents=True, exist_ok=True)
     for name, face in faces.items():
         (args.out / f"{name}.bmp").write_bytes(bmp_file(face))
-    (args.out / "shell.ico").write_bytes(ico_file(icon))
-    (args.out / "riveroduzu-32.png").write_bytes(png_file(icon, 1))
-    (args.out / "riveroduzu.png").write_bytes(png_file(icon, 2))
+    icons = args.out / "icons"
+    icons.mkdir(exist_ok=True)
+    for size, (drawn_size, scale) in THEME_ICON_SIZES.items():
+        (icons / f"riveroduzu-{size}.png").write_bytes(png_file(drawn[drawn_size], scale))
+    (args.out / "shell.ico").write_bytes(ico_file(icon))  # ico_file blackens the clear pixels
     (args.out / "riveroduzu.desktop").write_text(DESKTOP_ENTRY)
 
     if args.preview:
         args.preview.mkdir(parents=True, exist_ok=True)
         for name, face in faces.items():
             (args.preview / f"{name}.png").write_bytes(png_file(face, 8))
-        (args.preview / "shell.png").write_bytes(png_file(icon, 8))
+        for size, picture in drawn.items():
+            (args.preview / f"shell-{size}.png").write_bytes(png_file(picture, 256 // size))
 
 
 if __name__ == "__main__":

@@ -150,7 +150,10 @@ start_probe() {
   local fd
   exec {fd}<>"$fifo"
   eval "E2E_FIFO_$name=$fd"
-  "$BIN_DIR/x11-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  # As a desktop launcher starts it, with every signal at its default: a script's background job
+  # would start with SIGINT ignored, which the program keeps.
+  env --default-signal "$BIN_DIR/x11-probe" "$@" <"$fifo" >"$E2E_WORK/$name.out" \
+    2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"

@@ -29,7 +29,7 @@ shell_begin() {
 # make_recording_nebbo DIR: a `nebbo` in DIR that appends its argument count and its first
 # argument (two lines per start) to $RECORD_FILE, the start time in nanoseconds to
 # $RECORD_FILE.times, then reports a good start and notes the reporter's exit status in
-# $REPORTS_FILE.
+# $REPORTS_FILE (and what it said in nebbo-report.err).
 make_recording_nebbo() {
   mkdir -p "$1"
   cat >"$1/nebbo" <<EOF
@@ -38,23 +38,48 @@ started=\${EPOCHREALTIME/[.,]/}000
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 echo "\$started" >>'$RECORD_FILE.times'
 status=0
-'$BIN_DIR/nebbo-report' 32 || status=\$?
+'$BIN_DIR/nebbo-report' 32 2>>'$E2E_WORK/nebbo-report.err' || status=\$?
 echo "\$status" >>'$REPORTS_FILE'
 EOF
   chmod 755 "$1/nebbo"
 }
 
-# start_shell NAME: a copy of the shell, its output in $E2E_WORK/NAME.out and .err, its process
-# id in PID_NAME and its window in WIN_NAME.
+# start_shell NAME [WRAPPER...]: a copy of the shell, its output in $E2E_WORK/NAME.out and .err,
+# its process id in PID_NAME and its window in WIN_NAME. A WRAPPER command, given, runs first and
+# ends with `exec "$0"`: it starts the shell in its own process (so PID_NAME stays the shell's).
 start_shell() {
   local name=$1
-  "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  shift
+  # Every signal at its default, as a desktop launcher starts it (a script's background job would
+  # start with SIGINT ignored, which the shell keeps).
+  env --default-signal "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
   local id
   id=$(window_of_process "$pid" "$SHELL_TITLE") || fail "the shell $name showed no window"
   eval "WIN_$name=$id"
+}
+
+# PRIVATE_TMP: a start_shell wrapper that gives the shell (and the programs it starts) a /tmp of
+# its own, a fresh tmpfs in a mount namespace of its own, so that /tmp/win16-<uid> is the test's
+# alone; the commands in $TMP_SETUP, when set, run there first. The X server stays outside: the
+# shell reaches it through its abstract socket. The test's own folder must then lie outside /tmp
+# (private_tmp_begin). Needs the right to mount (root).
+PRIVATE_TMP=(unshare --mount --propagation private
+  bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && eval "${TMP_SETUP:-}" && exec "$0" "$@"')
+
+# private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
+# /tmp, where a private /tmp would hide it. Ends the test as passed, with a note, where no mount
+# namespace can be had.
+private_tmp_begin() {
+  if ! unshare --mount --propagation private true 2>/dev/null; then
+    echo "PASS (skipped: no mount namespace of its own can be had here)"
+    exit 0
+  fi
+  TMPDIR=$(cd "$1/.." && pwd)
+  export TMPDIR
+  shell_begin "$1"
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.
@@ -144,7 +169,7 @@ expect_setting() {
 
 settings_dump() { cat -A "$SETTINGS_FILE" 2>/dev/null || echo "(no file)"; }
 
-# close_shell NAME: Alt+F4 to the shell's window, then waits for it to end with status 1.
+# close_shell NAME: Alt+F4 to the shell's window, then waits for it to end with status 0.
 close_shell() {
   local win="WIN_$1" pid="PID_$1"
   focus "${!win}"
@@ -152,11 +177,11 @@ close_shell() {
   expect_exit "$1"
 }
 
-# expect_exit NAME: the shell ends by itself; WinMain's result 1 is its status.
+# expect_exit NAME: the shell ends by itself, with status 0 (its window ran and closed).
 expect_exit() {
   local pid="PID_$1"
   wait_exit "${!pid}" 15
-  ((EXIT_STATUS == 1)) || fail "the shell $1 ended with status $EXIT_STATUS, expected 1"
+  ((EXIT_STATUS == 0)) || fail "the shell $1 ended with status $EXIT_STATUS, expected 0"
 }
 
 # shot NAME: a screenshot of the whole screen in the screenshots folder; prints its file.

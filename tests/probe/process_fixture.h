@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,15 @@
 #include <vector>
 
 namespace process_test {
+
+// Gives this process a /tmp of its own (a fresh tmpfs in a mount namespace of its own), so that
+// what the code under test makes in /tmp is the test's alone, whatever runs beside it. Needs the
+// right to mount (root); false when it cannot be had. Call before anything is made in /tmp.
+inline bool take_private_tmp() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+}
 
 class TempDir {
  public:

@@ -310,6 +310,23 @@ TEST_F(ComboTest, APressOutsideTheListOrLosingTheFocusClosesIt) {
   EXPECT_EQ(codes_from(kCombo).back(), CBN_KILLFOCUS);
 }
 
+TEST_F(ComboTest, TheListClosesWhenItsWindowMovesOrAMenuTakesTheMouse) {
+  add({"one", "two"});
+  click_button();
+  ASSERT_TRUE(is_open());
+  RECT r;
+  GetWindowRect(dialog, &r);
+  MoveWindow(dialog, r.left + 10, r.top + 10, r.right - r.left, r.bottom - r.top, TRUE);
+  session.idle();
+  EXPECT_FALSE(is_open()) << "a list left behind would float away from its box";
+
+  click_button();
+  ASSERT_TRUE(is_open());
+  session.key(VK_SPACE, kAlt);  // the system menu
+  EXPECT_FALSE(is_open());
+  session.key(VK_ESCAPE);
+}
+
 TEST_F(ComboTest, AListTooLongForItsHeightHasAScrollBarAndTheWheelScrollsIt) {
   for (int i = 0; i < 20; ++i)
     SendMessage(combo, CB_ADDSTRING, 0,

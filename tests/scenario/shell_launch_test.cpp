@@ -59,7 +59,7 @@ TEST_F(ShellLaunch, ExitClosesTheShellAndStartsNothing) {
   start_shell();
   enter_command("exit");
   EXPECT_FALSE(session().running());
-  EXPECT_EQ(session().exit_code(), 1);
+  EXPECT_EQ(session().exit_code(), 0);
   EXPECT_TRUE(launches().empty());
 }
 

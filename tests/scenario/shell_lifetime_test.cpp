@@ -39,9 +39,12 @@ TEST_F(ShellLifetime, ARunLeavesNoInstanceWindowDcOrBitmapAlive) {
 TEST_F(ShellLifetime, WithoutAnInstanceForTheMainWindowNothingIsShown) {
   write_ini("[Preferences]\n3DControls=0\n");
   procedures().fail_next(1);
+  ::testing::internal::CaptureStderr();
   session().start(WinMain, ApplicationModule());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "riveroduzu: the main window could not be prepared\n");
   EXPECT_FALSE(session().running());
-  EXPECT_EQ(session().exit_code(), 0);
+  EXPECT_EQ(session().exit_code(), 1) << "a start that failed is not a success";
   EXPECT_TRUE(session().top_levels().empty());
   EXPECT_EQ(ini(), "[Preferences]\n3DControls=0\n");
 }

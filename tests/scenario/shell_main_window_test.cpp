@@ -60,7 +60,7 @@ TEST_F(MainWindow, CloseFromTheSystemMenuEndsTheShell) {
   start_shell();
   system_command(SC_CLOSE);
   EXPECT_FALSE(session().running());
-  EXPECT_EQ(session().exit_code(), 1);
+  EXPECT_EQ(session().exit_code(), 0);
 }
 
 TEST_F(MainWindow, AltF4EndsTheShell) {

@@ -179,34 +179,30 @@ TEST_F(PartWrite, TheListSaveStopsAtTheFailedWriteAndTheShellStillEnds) {
 
 // ---- no number for "NebboMessage"
 
-class NoStatusMessage : public ShellTest {
- protected:
-  // The runtime directory is refused when it is not private: the shell gets 0 for the name.
-  void spoil_runtime_directory() {
-    fs::path dir = fs::path(session().runtime_dir()) / "win16";
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
-                    fs::perm_options::replace);
-  }
-};
+// Without the number no report could reach the window and no start would ever be remembered: the
+// shell says why and does not start, and the stored list stays as it was.
+class NoStatusMessage : public ShellTest {};
 
-TEST_F(NoStatusMessage, AnEmptyMessageIsNotTakenForAReport) {
-  spoil_runtime_directory();
-  ASSERT_EQ(RegisterWindowMessage("NebboMessage"), 0u);
+TEST_F(NoStatusMessage, TheStartEndsWithTheReasonAndTheListIsKept) {
+  const std::string before = "[MRUCommands]\nCmd0=kept.exe\nCmd1=also kept\n";
+  write_ini(before);
+  const std::string place = session().runtime_dir() + "/win16";
+  const std::string table = place + "/registered-messages";
+  ASSERT_EQ(::mkdir(place.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(table.c_str(), 0700), 0);  // the table cannot be opened
   install_nebbo();
-  start_shell();
-  enter_command("game.exe");
-  wait_for_launches(1);
 
-  // Message 0 is WM_NULL, which windows get for no reason of their own.
-  PostMessage(main_window(), WM_NULL, 32, 0);
-  SendMessage(main_window(), WM_NULL, 33, 0);
-  session().idle();
-  EXPECT_TRUE(items().empty());
+  ::testing::internal::CaptureStderr();
+  session().start(WinMain, ApplicationModule());
+  const std::string said = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(box_text(), "game.exe");
-  close_shell();
-  EXPECT_EQ(ini(), "") << "an empty list writes no key";
+  EXPECT_FALSE(session().running());
+  EXPECT_EQ(session().exit_code(), 1);
+  EXPECT_EQ(said, "scenario_tests: cannot register the message \"NebboMessage\" in " + table +
+                      ": Is a directory\n"
+                      "riveroduzu: the main window could not be prepared\n");
+  EXPECT_EQ(ini(), before);
+  EXPECT_TRUE(session().top_levels().empty());
 }
 
 }  // namespace

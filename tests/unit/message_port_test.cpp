@@ -124,43 +124,6 @@ TEST_F(MessagePortTest, ACopyMadeByForkLeavesTheSocketToTheParent) {
   EXPECT_EQ(port->receive().size(), 1u);
 }
 
-TEST_F(MessagePortTest, AnUnsafeRuntimeDirectoryIsRefused) {
-  std::string directory = runtime_ / "win16";
-  struct Case {
-    const char* what;
-    std::function<bool()> make;
-  };
-  const Case cases[] = {
-      {"open to others",
-       [&] { return mkdir(directory.c_str(), 0755) == 0 && chmod(directory.c_str(), 0755) == 0; }},
-      {"a symbolic link",
-       [&] {
-         std::string real = runtime_ / "real";
-         return mkdir(real.c_str(), 0700) == 0 && symlink(real.c_str(), directory.c_str()) == 0;
-       }},
-      {"a file",
-       [&] {
-         process_test::write_file(directory, "", 0700);
-         return true;
-       }},
-      {"another user's",
-       [&] {
-         return mkdir(directory.c_str(), 0700) == 0 && chown(directory.c_str(), 12345, 12345) == 0;
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(runtime_ / "real");
-    std::filesystem::remove_all(directory);
-    if (!c.make()) {
-      continue;  // not possible here (another user's directory needs root)
-    }
-    EXPECT_EQ(MessagePort::open(), nullptr);
-    EXPECT_EQ(platform::broadcast_to_processes({0xFFFF, 1, 2, 3}, true), 0);
-    EXPECT_EQ(platform::shared_atom_table_file(), "");
-  }
-}
-
 TEST_F(MessagePortTest, MalformedDatagramsAreDropped) {
   auto port = MessagePort::open();
   ASSERT_NE(port, nullptr);

@@ -161,20 +161,28 @@ TEST_F(NebboReportTest, ABadCommandLineIsRefusedWithTwo) {
   EXPECT_EQ(messages[0].wParam, 0);
 }
 
-// The Python example in README.md works as printed, without our code.
-TEST_F(NebboReportTest, TheDocumentedPythonExampleReportsToo) {
+// The Python example of README.md, written out where it can be run; empty without python3.
+std::string readme_python_example(const std::string& file) {
   if (run({"python3", "-c", "pass"}) != 0) {
-    GTEST_SKIP() << "python3 is not installed";
+    return {};
   }
   std::string document = process_test::read_file(
       (std::filesystem::path(__FILE__).parent_path() / "../../README.md").string());
   std::size_t start = document.find("```python\n");
-  ASSERT_NE(start, std::string::npos);
+  if (start == std::string::npos) {
+    return {};
+  }
   start += 10;
-  std::string script = document.substr(start, document.find("```", start) - start);
-  std::string file = runtime_ / "report.py";
-  process_test::write_file(file, script, 0600);
+  process_test::write_file(file, document.substr(start, document.find("```", start) - start), 0600);
+  return file;
+}
 
+// The Python example in README.md works as printed, without our code.
+TEST_F(NebboReportTest, TheDocumentedPythonExampleReportsToo) {
+  std::string file = readme_python_example(runtime_ / "report.py");
+  if (file.empty()) {
+    GTEST_SKIP() << "python3 is not installed";
+  }
   EXPECT_EQ(run({"python3", file, "8"}), 1);  // nobody listening yet
   ReceivingProcess listener;
   ASSERT_TRUE(listener.wait_until_listening());
@@ -183,6 +191,46 @@ TEST_F(NebboReportTest, TheDocumentedPythonExampleReportsToo) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, nebbo_message());
   EXPECT_EQ(messages[0].wParam, 8);
+}
+
+// When the first place cannot be used, nebbo-report and the documented example pass it over as
+// the receiver did, and meet it in the next one.
+TEST_F(NebboReportTest, EverySenderFollowsTheReceiverToTheNextPlace) {
+  if (!process_test::take_private_tmp()) {
+    GTEST_SKIP() << "needs a /tmp of its own (a mount namespace, as root)";
+  }
+  TempDir fresh;  // in the private /tmp, which hides the fixture's directory
+  std::string example = readme_python_example(fresh / "report.py");
+  const std::string hundred = fresh / std::string(100 - fresh.path().size() - 1, 'r');
+  ASSERT_EQ(mkdir(hundred.c_str(), 0700), 0);
+  struct Case {
+    const char* what;
+    std::string runtime;
+  } cases[] = {{"open to others", fresh.path()}, {"too long", hundred}};
+  ASSERT_EQ(mkdir((fresh / "win16").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((fresh / "win16").c_str(), 0755), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+    for (const std::vector<std::string>& sender :
+         {std::vector<std::string>{report_, "33"},
+          std::vector<std::string>{"python3", example, "33"}}) {
+      if (sender[0] == "python3" && example.empty()) {
+        continue;
+      }
+      ::testing::internal::CaptureStderr();
+      ReceivingProcess listener;
+      ASSERT_TRUE(listener.wait_until_listening());
+      EXPECT_EQ(run(sender), 0) << sender[0];
+      std::vector<RemoteMessage> messages = listener.received();
+      std::string said = ::testing::internal::GetCapturedStderr();
+      ASSERT_EQ(messages.size(), 1u) << sender[0];
+      EXPECT_EQ(messages[0].message, nebbo_message());
+      EXPECT_NE(said.find("cannot use " + c.runtime + "/win16: "), std::string::npos) << said;
+    }
+    EXPECT_EQ(platform::shared_atom_table_file(),
+              "/tmp/win16-" + std::to_string(getuid()) + "/registered-messages");
+  }
 }
 
 }  // namespace

@@ -42,9 +42,7 @@ int main(int argc, char** argv) {
   }
   UINT message = RegisterWindowMessage("NebboMessage");
   if (message == 0) {
-    std::fprintf(stderr,
-                 "nebbo-report: cannot register \"NebboMessage\" in the runtime directory\n");
-    return kNoneReached;
+    return kNoneReached;  // the platform has said why
   }
   platform::RemoteMessage report{platform::kEveryTopLevelWindow, message, *status, 0};
   if (platform::broadcast_to_processes(report, false) == 0) {

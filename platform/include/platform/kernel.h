@@ -40,14 +40,23 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 // section; '=' in the key or '[' or ';' at its start), or when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-// ---- Starting programs ----------------------------------------------------------------------------
+// ---- Starting programs
+// ----------------------------------------------------------------------------
 
 // Starts the program named by `commandLine` up to its first blank, found through PATH only, with
 // everything after that blank, untouched, as its single argument. 33 when it started; 2 not
 // found, 5 not permitted, 8 out of memory, 11 not an executable, 0 otherwise.
 UINT WinExec(LPCSTR commandLine, UINT show);
 
-// ---- Procedure instances --------------------------------------------------------------------------
+// ---- Debugging output
+// -----------------------------------------------------------------------------
+
+// Writes `text` to the program's standard error as it stands (the classic desktop's debugger
+// output); nothing for null.
+void OutputDebugString(LPCSTR text);
+
+// ---- Procedure instances
+// --------------------------------------------------------------------------
 
 // A procedure instance stands for a callback in the platform's procedure table; it is what
 // GWL_WNDPROC holds and what DialogBox and CallWindowProc take. Null when none can be made.
@@ -55,7 +64,8 @@ FARPROC MakeProcInstance(WindowProcedure procedure, HINSTANCE instance);
 FARPROC MakeProcInstance(DialogProcedure procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
 
-// ---- Show commands --------------------------------------------------------------------------------
+// ---- Show commands
+// --------------------------------------------------------------------------------
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1

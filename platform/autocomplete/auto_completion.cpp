@@ -1,0 +1,180 @@
+#include "autocomplete/auto_completion.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "autocomplete/recent_list_source.h"
+#include "platform/autocomplete.h"
+#include "platform/user.h"
+
+namespace platform::autocomplete {
+
+namespace {
+
+constexpr int kPageRows = 8;
+
+// Path rows are unique among themselves (one per name), so only the few recent rows are remembered
+// to keep a path row from showing twice.
+void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
+  const std::unordered_set<std::string> recent(rows.begin(), rows.end());
+  rows.reserve(rows.size() + path_rows.size());
+  for (std::string& row : path_rows) {
+    if (!recent.contains(row))
+      rows.push_back(std::move(row));
+  }
+}
+
+// The recent list may hold a command twice; it is offered once.
+std::vector<std::string> without_repeats(std::vector<std::string> rows) {
+  std::vector<std::string> kept;
+  std::unordered_set<std::string> seen;
+  for (std::string& row : rows) {
+    if (seen.insert(row).second)
+      kept.push_back(std::move(row));
+  }
+  return kept;
+}
+
+}  // namespace
+
+AutoCompletion::AutoCompletion(HWND box, DWORD sources)
+    : box_(box),
+      sources_(sources),
+      popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }) {
+}
+
+// ---- Gathering ----
+Suggestions AutoCompletion::suggestions_for(const std::string& text) {
+  Suggestions found;
+  if (sources_ & ACO_RECENTLIST)
+    found.rows = without_repeats(recent_suggestions(box_, text));
+  if (sources_ & ACO_FILESYSTEM) {
+    Suggestions paths = path_suggestions(text, directories_);
+    append_path_rows(found.rows, std::move(paths.rows));
+    found.more = paths.more;
+  }
+  return found;
+}
+
+// While the box's own list is down, typing works that list as it always did.
+void AutoCompletion::on_text_edited() {
+  if (!field_has_focus() || SendMessage(box_, CB_GETDROPPEDSTATE, 0, 0))
+    return;
+  typed_ = field_text();
+  if (typed_.empty()) {
+    directories_.forget();
+    close();
+    return;
+  }
+  Suggestions found = suggestions_for(typed_);
+  suggestion_rows_ = static_cast<int>(found.rows.size());
+  if (found.rows.empty()) {
+    close();
+    return;
+  }
+  if (found.more)
+    found.rows.emplace_back(kMoreRow);
+  popup_.show(found.rows);
+}
+
+void AutoCompletion::close() {
+  popup_.close();
+}
+
+// ---- Keys ----
+bool AutoCompletion::on_key(WPARAM key) {
+  if (!popup_.is_open())
+    return false;
+  switch (key) {
+    case VK_DOWN:
+      step(1);
+      return true;
+    case VK_UP:
+      step(-1);
+      return true;
+    case VK_NEXT:
+      step_page(kPageRows);
+      return true;
+    case VK_PRIOR:
+      step_page(-kPageRows);
+      return true;
+    case VK_ESCAPE:
+      close();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Escape must reach the field while the list is open; Enter stays the dialog's, and the list
+// closes as the dialog acts on it.
+bool AutoCompletion::wants_dialog_key(const MSG* message) {
+  if (!popup_.is_open() || message == nullptr || message->message != WM_KEYDOWN)
+    return false;
+  if (message->wParam == VK_RETURN)
+    close();
+  return message->wParam == VK_ESCAPE;
+}
+
+// Down and Up go round the rows and the typed text, which sits after the last row and before the
+// first.
+void AutoCompletion::step(int rows) {
+  const int positions = suggestion_rows_ + 1;  // the last one is the typed text
+  int current = popup_.highlighted();
+  int position = current >= 0 && current < suggestion_rows_ ? current : suggestion_rows_;
+  move_highlight_to(((position + rows) % positions + positions) % positions);
+}
+
+// The page keys go a page at a time and stop at the first and the last row.
+void AutoCompletion::step_page(int rows) {
+  int current = popup_.highlighted();
+  if (current < 0 || current >= suggestion_rows_)
+    current = rows > 0 ? -1 : suggestion_rows_;
+  move_highlight_to(std::clamp(current + rows, 0, suggestion_rows_ - 1));
+}
+
+void AutoCompletion::move_highlight_to(int row) {
+  if (row >= suggestion_rows_) {
+    popup_.highlight(-1);
+    put_in_field(typed_);
+    return;
+  }
+  popup_.highlight(row);
+  put_in_field(popup_.row(row));
+}
+
+// ---- Mouse ----
+void AutoCompletion::on_popup_report(controls::DropDownEvent event, int row) {
+  if (event == controls::DropDownEvent::cancelled) {
+    close();
+    return;
+  }
+  if (row < 0 || row >= suggestion_rows_)
+    return;  // "more..." is no suggestion
+  put_in_field(popup_.row(row));
+  close();
+}
+
+// ---- The field ----
+bool AutoCompletion::field_has_focus() const {
+  HWND focus = GetFocus();
+  return focus && GetParent(focus) == box_;
+}
+
+std::string AutoCompletion::field_text() const {
+  LRESULT length = SendMessage(box_, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+  LRESULT copied = SendMessage(box_, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                               reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
+  return text;
+}
+
+// The caret goes after the text, so that typing goes on from there.
+void AutoCompletion::put_in_field(const std::string& text) {
+  SendMessage(box_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  auto end = static_cast<WORD>(std::min<std::size_t>(text.size(), 0xFFFF));
+  SendMessage(box_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
+}
+
+}  // namespace platform::autocomplete
