@@ -69,7 +69,7 @@ for file in "${installed[@]}"; do
   grep -qx "./usr/$file" "$E2E_WORK/contents" || fail "the package has no /usr/$file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libc6* && "$depends" == *libsdl2* ]] ||
+[[ "$depends" == *libc6* && "$depends" == *libx11* ]] ||
   fail "the dependencies were not worked out: '$depends'"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/riveroduzu/copyright >"$E2E_WORK/copyright"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \

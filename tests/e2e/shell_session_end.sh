@@ -1,7 +1,7 @@
 # The shell starts nothing and writes nothing but its settings file: with no session bus set, no
 # D-Bus daemon is started and no ~/.dbus appears. When the X server goes away under it, the shell
-# ends as on a session end: the commands confirmed so far are in nebbo.ini, and it says why in one
-# line.
+# ends as on a session end, with status 0: the commands confirmed so far are in nebbo.ini, and it
+# says why in one line.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 unset DBUS_SESSION_BUS_ADDRESS
@@ -33,7 +33,7 @@ wait_listed "$WIN_main"
 kill -KILL "$X_PID"
 wait "$X_PID" 2>/dev/null || true
 wait_exit "$PID_main" 15
-((EXIT_STATUS == 1)) || fail "the shell ended with status $EXIT_STATUS after the X server went"
+((EXIT_STATUS == 0)) || fail "the shell ended with status $EXIT_STATUS after the X server went"
 expect_setting MRUCommands Cmd0 'kept run'
 [[ $(wc -l <"$E2E_WORK/main.err") -eq 1 ]] || fail "not one line: $(cat "$E2E_WORK/main.err")"
 grep -q "riveroduzu: the X display \"$DISPLAY\" went away" "$E2E_WORK/main.err" ||
