@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process figures of the real shell under a virtual X server without a window manager:
-#   (a) exec to its window mapped and resident memory half a second later, beside a bare SDL2
+#   (a) exec to its window mapped and resident memory half a second later, beside a bare Xlib
 #       window and gmrun, measured the same way in the same run;
 #   (b) Enter in the command box to the recording nebbo running (its first line's timestamp);
 #   (c) nebbo's report sent to the command written by the shell: the report, then SIGTERM at
@@ -52,12 +52,12 @@ term_to_exit() {
 shell_begin "$bin_dir"
 command -v gmrun >/dev/null || fail "gmrun is not installed (scripts/deps test)"
 
-declare -A title=([riveroduzu]='^Nebbo Shell$' [bare_sdl_window]='^Bare SDL window$'
+declare -A title=([riveroduzu]='^Nebbo Shell$' [bare_x11_window]='^Bare X11 window$'
   [gmrun]='^Execute program')
-declare -A argv=([riveroduzu]="$bin_dir/riveroduzu" [bare_sdl_window]="$bin_dir/bare_sdl_window"
+declare -A argv=([riveroduzu]="$bin_dir/riveroduzu" [bare_x11_window]="$bin_dir/bare_x11_window"
   [gmrun]=gmrun)
 declare -A mapped_ms rss_kb
-programs=(riveroduzu bare_sdl_window gmrun)
+programs=(riveroduzu bare_x11_window gmrun)
 for program in "${programs[@]}"; do
   mapped_run "${title[$program]}" "${argv[$program]}" >/dev/null  # warms the page cache
   : >"$E2E_WORK/$program.mapped"
@@ -140,8 +140,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo
 echo "shell / gmrun, time to mapped:      $(ratio "${mapped_ms[riveroduzu]}" "${mapped_ms[gmrun]}") (goal <= 1)"
 echo "shell / gmrun, memory:              $(ratio "${rss_kb[riveroduzu]}" "${rss_kb[gmrun]}") (goal <= 0.6)"
-echo "shell / bare SDL2, time to mapped:  $(ratio "${mapped_ms[riveroduzu]}" "${mapped_ms[bare_sdl_window]}") (goal <= 1.1)"
-echo "shell / bare SDL2, memory:          $(ratio "${rss_kb[riveroduzu]}" "${rss_kb[bare_sdl_window]}") (goal <= 1.1)"
+echo "shell / bare Xlib, time to mapped:  $(ratio "${mapped_ms[riveroduzu]}" "${mapped_ms[bare_x11_window]}") (goal <= 1.1)"
+echo "shell / bare Xlib, memory:          $(ratio "${rss_kb[riveroduzu]}" "${rss_kb[bare_x11_window]}") (goal <= 1.1)"
 echo
 echo "Enter to nebbo running:                    $(median <"$E2E_WORK/enter") ms"
 echo "report sent to shell exited with Cmd0:     $(median <"$E2E_WORK/report") ms (includes SIGTERM-to-exit)"

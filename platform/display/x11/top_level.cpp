@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/x11/window_manager_requests.h"
+#include "gdi/text.h"
 
 namespace platform::x11 {
 namespace {
@@ -138,15 +139,19 @@ void TopLevel::set_title(const std::string& utf8_title) {
   XChangeProperty(display, xid, connection.atoms().net_wm_name, connection.atoms().utf8_string, 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(utf8_title.data()),
                   static_cast<int>(utf8_title.size()));
-  // WM_NAME too, for tools that read only it; in the locale's encoding where it can be.
-  std::vector<char> text(utf8_title.begin(), utf8_title.end());
-  text.push_back('\0');
-  char* list[] = {text.data()};
-  XTextProperty property{};
-  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= Success) {
-    XSetWMName(display, xid, &property);
-    XFree(property.value);
+  // WM_NAME too, for tools that read only it: Latin-1 as STRING when the title fits, else the
+  // UTF-8 itself (which such tools read too), without Xlib's locale conversions.
+  std::string latin1;
+  bool fits = true;
+  for (std::size_t at = 0; at < utf8_title.size() && fits;) {
+    const char32_t c = gdi::utf8_next(utf8_title, at);
+    fits = c <= 0xFF;
+    latin1.push_back(static_cast<char>(c));
   }
+  const std::string& name = fits ? latin1 : utf8_title;
+  XChangeProperty(display, xid, XA_WM_NAME, fits ? XA_STRING : connection.atoms().utf8_string, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(name.data()),
+                  static_cast<int>(name.size()));
 }
 
 void TopLevel::set_icon(const Surface& icon) {

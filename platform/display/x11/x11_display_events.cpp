@@ -16,6 +16,7 @@ namespace platform::x11 {
 // Compose table).
 void X11Display::after_first_paint() {
   input_method_due_ = false;
+  XFlush(connection_->display());  // the pixels go out before the parse
   keyboard_.open_input_method();
 }
 
