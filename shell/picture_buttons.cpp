@@ -28,6 +28,9 @@ void CreatePictureButtons(HWND hwnd) {
                                      buttonBitmapInfo.bmHeight);
   launchButton = CreatePictureButton(hwnd, IDC_LAUNCH_BUTTON, buttonBitmapInfo.bmWidth,
                                      buttonBitmapInfo.bmHeight);
+  // Their faces are pictures; a screen reader says what they do.
+  SetWindowAccessibleName(browseButton, "Browse");
+  SetWindowAccessibleName(launchButton, "Launch");
 }
 
 void PlacePictureButtons(HWND hwnd) {

@@ -1,5 +1,7 @@
 #include "controls/button_base.h"
 
+#include "user/accessibility_events.h"
+
 namespace platform::controls {
 
 namespace {
@@ -76,6 +78,7 @@ void ButtonBase::set_check(int check) {
     return;
   check_ = check;
   repaint(hwnd_);
+  accessibility_events().check_changed(hwnd_);
 }
 
 gdi::PartState ButtonBase::part_state() const {

@@ -7,6 +7,7 @@
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
 #include "gdi/text.h"
+#include "user/accessibility_events.h"
 #include "user/system.h"
 
 namespace platform::controls {
@@ -262,6 +263,7 @@ class EditField final : public WindowData {
     }
     keep_caret_visible();
     repaint(hwnd_);
+    accessibility_events().caret_moved(hwnd_);
   }
 
   void on_replace_selection(LPCSTR text) {
@@ -536,6 +538,7 @@ class EditField final : public WindowData {
   void selection_moved() {
     keep_caret_visible();
     repaint(hwnd_);
+    accessibility_events().caret_moved(hwnd_);
     if (!dragging_)
       offer_primary();
   }

@@ -1,8 +1,8 @@
 // The display backend: the one seam between the window system and a screen.
 //
 // The window system owns every window's pixels and decides what they look like; a backend only
-// shows finished top-level surfaces and reports input. Two implementations: headless (tests, always
-// available) and SDL (real windows). The choice is made once, at start.
+// shows finished top-level surfaces and reports input. Implementations: headless (tests, always
+// available), X11 and Wayland (real windows). The choice is made once, at start.
 //
 // Input flows one way: the backend's wait() returns InputEvents in the order they happened, with
 // coordinates relative to the top-level window they belong to (its outer top-left corner).
@@ -93,6 +93,11 @@ class Display {
   virtual void set_modal_for(DisplayWindowId id, DisplayWindowId owner) = 0;
   // Gives the keyboard focus to the window and raises it.
   virtual void activate(DisplayWindowId id) = 0;
+  // A press on the caption: hands the move of the window to the desktop, which then follows the
+  // pointer itself from the press just reported (with its manager's snapping and limits; the
+  // button's release goes to the desktop), and returns true. False where the window system must
+  // move the window on each motion (a desktop that lets clients place windows).
+  virtual bool begin_move(DisplayWindowId id) { return false; }
 
   // Shows the window's finished pixels; `dirty` is the part that changed.
   virtual void present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) = 0;
@@ -112,13 +117,6 @@ class Display {
   // The primary selection: the text last selected in any program, which a middle click pastes.
   virtual std::string primary_text() { return {}; }
   virtual void set_primary_text(const std::string& utf8) {}
-
-  // Lets the desktop move the window with the pointer, from a press of `button` on its caption at
-  // (screen_x, screen_y), so that its manager's snapping and limits apply. False when the window
-  // system must follow the pointer itself; when true, the button's release goes to the desktop.
-  virtual bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) {
-    return false;
-  }
 
   // Where the caret of the focused edit is, in the top-level window's coordinates: an input
   // method shows the text being composed there.

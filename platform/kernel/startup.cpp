@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "accessibility/accessibility_service.h"
 #include "display/display_factory.h"
 #include "kernel/command_line_options.h"
 #include "kernel/diagnostics.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     return kFailedStart;
   }
   platform::System system(std::move(display));
+  platform::a11y::AccessibilityService accessibility(program_name);
   HINSTANCE instance = system.modules().add(module);
   std::string command_line = command_line_of(argc, argv);
   return WinMain(instance, HINSTANCE(), command_line.data(), SW_SHOW);

@@ -4,6 +4,7 @@
 
 #include "gdi/text.h"
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/paint.h"
 #include "user/system.h"
 #include "user/window_manager.h"
@@ -20,6 +21,7 @@ LRESULT set_text(Window& w, LPCSTR text) {
       System::current().display().set_title(w.handle.value, w.text);
   }
   invalidate_window(w, true);
+  accessibility_events().text_changed(w.handle);
   return TRUE;
 }
 

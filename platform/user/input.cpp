@@ -1,6 +1,7 @@
 // Turning the display's input into keyboard and mouse messages, and the window frame's own
 // handling of the mouse: caption drags, the system-menu box, activation and modality.
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
@@ -231,8 +232,7 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    const POINT at = screen_point(e, top);
-    if (System::current().display().begin_move(top.handle.value, at.x, at.y, e.button)) {
+    if (System::current().display().begin_move(top.handle.value)) {
       wm.keys_down[VK_LBUTTON] = false;  // the desktop's move takes the release
       return;
     }
@@ -426,6 +426,8 @@ HWND SetFocus(HWND hwnd) {
     }
   }
   SendMessage(hwnd, WM_SETFOCUS, previous.value, 0);
+  if (wm.focus == hwnd)
+    accessibility_events().focus_changed(hwnd);
   return previous;
 }
 

@@ -3,6 +3,7 @@
 
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/message_loop.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
@@ -44,6 +45,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       paint_all();
       continue;
     }
+    accessibility_events().loop_idle();
     if (!wait)
       return std::nullopt;
     if (auto event = display.wait(-1))

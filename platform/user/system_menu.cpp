@@ -7,6 +7,7 @@
 #include "gdi/painter.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "user/accessibility_events.h"
 #include "user/menu_popup.h"
 #include "user/menu_table.h"
 #include "user/services.h"
@@ -199,6 +200,7 @@ class SystemMenuTracker {
     menu_->highlighted = item;
     InvalidateRect(popup_, nullptr, FALSE);
     UpdateWindow(popup_);
+    accessibility_events().menu_item_highlighted(popup_, item);
   }
 
   void choose(int item) {

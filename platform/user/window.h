@@ -26,6 +26,7 @@ struct Window {
   HWND handle;
   WindowClass* window_class = nullptr;
   std::string text;
+  std::string accessible_name;  // SetWindowAccessibleName; empty for none
   DWORD style = 0;
   HWND parent;                 // child windows
   HWND owner;                  // top-level windows owned by another (dialogs, popups)

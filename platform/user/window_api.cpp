@@ -7,6 +7,7 @@
 #include "gdi/text.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
+#include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
@@ -168,6 +169,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (Window* t = window(top); t && t->last_focus == hwnd)
       t->last_focus = HWND();
   }
+  accessibility_events().window_destroyed(hwnd);
   wm.release(hwnd);
   return TRUE;
 }
@@ -205,6 +207,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
       windows().focus = HWND();
     }
   }
+  accessibility_events().window_shown(hwnd, visible);
   return was_visible ? TRUE : FALSE;
 }
 
@@ -237,6 +240,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
       wm.capture = HWND();
   }
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
+  accessibility_events().window_enabled(hwnd);
   invalidate_window(*w, true);
   return was_disabled ? TRUE : FALSE;
 }

@@ -25,6 +25,9 @@ installed=(
 for size in 16 24 32 48 64 128 256; do
   installed+=("share/icons/hicolor/${size}x${size}/apps/riveroduzu.png")
 done
+# The screen-reader module, in the library folder the build was configured with.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build_dir/CMakeCache.txt")
+installed+=("${libdir:-lib}/riveroduzu/libriveroduzu-atk.so")
 
 prefix="$E2E_WORK/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$E2E_WORK/install.out" 2>&1 ||

@@ -14,10 +14,20 @@ TEST(Scale, OnlyWholeNumbersFromOneToEightCount) {
     const char* text;
     std::optional<int> scale;
   } cases[] = {
-      {"1", 1},          {"2", 2},           {"8", 8},          {"0", std::nullopt},
-      {"9", std::nullopt}, {"", std::nullopt}, {"1.5", std::nullopt}, {"2 ", std::nullopt},
-      {" 2", std::nullopt}, {"+2", std::nullopt}, {"-1", std::nullopt}, {"02", std::nullopt},
-      {"two", std::nullopt}, {"10", std::nullopt},
+      {"1", 1},
+      {"2", 2},
+      {"8", 8},
+      {"0", std::nullopt},
+      {"9", std::nullopt},
+      {"", std::nullopt},
+      {"1.5", std::nullopt},
+      {"2 ", std::nullopt},
+      {" 2", std::nullopt},
+      {"+2", std::nullopt},
+      {"-1", std::nullopt},
+      {"02", std::nullopt},
+      {"two", std::nullopt},
+      {"10", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_scale(c.text), c.scale) << '"' << c.text << '"';
@@ -29,8 +39,7 @@ TEST(Scale, AnInvalidValueIsIgnoredWithOneLine) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(scale_from_environment("probe"), std::nullopt);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said,
-            "probe: RIVERODUZU_SCALE=\"1.5\" is not a whole number from 1 to 8; ignored\n");
+  EXPECT_EQ(said, "probe: RIVERODUZU_SCALE=\"1.5\" is not a whole number from 1 to 8; ignored\n");
   setenv("RIVERODUZU_SCALE", "3", 1);
   EXPECT_EQ(scale_from_environment("probe"), 3);
   unsetenv("RIVERODUZU_SCALE");

@@ -113,16 +113,5 @@ TEST(DeviceScale, PointerEventsArriveInLogicalPixels) {
   EXPECT_EQ(same.y_root, 8);
 }
 
-TEST(DeviceScale, ALogicalPointIsWhereThePointerWasWhenItLiesThere) {
-  const DeviceScale scale(2);
-  const XPoint pressed{201, 41};
-  const XPoint there = scale.to_device(100, 20, pressed);
-  EXPECT_EQ(there.x, 201);
-  EXPECT_EQ(there.y, 41);
-  const XPoint elsewhere = scale.to_device(101, 20, pressed);
-  EXPECT_EQ(elsewhere.x, 202);
-  EXPECT_EQ(elsewhere.y, 40);
-}
-
 }  // namespace
 }  // namespace platform::x11

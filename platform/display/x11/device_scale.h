@@ -40,15 +40,6 @@ class DeviceScale {
     return event;
   }
 
-  // The device position of a logical one, as exact as it can be: `near` (a pointer position the
-  // server reported) when it lies in that logical pixel, else the block's top left corner.
-  XPoint to_device(int logical_x, int logical_y, XPoint near) const {
-    const bool inside = to_logical(near.x) == logical_x && to_logical(near.y) == logical_y;
-    return inside ? near
-                  : XPoint{static_cast<short>(to_device(logical_x)),
-                           static_cast<short>(to_device(logical_y))};
-  }
-
  private:
   int factor_;
 };

@@ -296,9 +296,10 @@ void X11Display::set_primary_text(const std::string& utf8) {
   }
 }
 
-// The manager moves the window itself, following the pointer from the press on, with its own
-// snapping and limits. Our implicit grab of the pointer must end first, or it could not take it.
-bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) {
+// The manager moves the window itself, following the pointer from the last press on (where it
+// really was: a logical position would be up to N - 1 pixels off), with its own snapping and
+// limits. Our implicit grab of the pointer must end first, or it could not take it.
+bool X11Display::begin_move(DisplayWindowId id) {
   TopLevel* window = find(id);
   if (window == nullptr || window->popup || !live() ||
       !connection_->window_manager_supports(connection_->atoms().net_wm_moveresize)) {
@@ -306,8 +307,8 @@ bool X11Display::begin_move(DisplayWindowId id, int screen_x, int screen_y, int 
   }
   ::Display* display = connection_->display();
   XUngrabPointer(display, last_time_);
-  const XPoint at = scale_.to_device(screen_x, screen_y, last_press_);
-  ask_to_move(*connection_, window->xid, at.x, at.y, button);
+  ask_to_move(*connection_, window->xid, last_press_.x, last_press_.y,
+              static_cast<int>(last_press_button_));
   XFlush(display);
   return true;
 }

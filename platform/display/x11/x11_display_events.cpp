@@ -159,6 +159,7 @@ void X11Display::on_button(XButtonEvent& event) {
     give_focus(*window);
   }
   if (event.type == ButtonPress) {
+    last_press_button_ = event.button;
     last_press_ = {static_cast<short>(event.x_root), static_cast<short>(event.y_root)};
   }
   pointer_.on_button(scale_.logical_event(event), pending_);

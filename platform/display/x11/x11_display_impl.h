@@ -46,7 +46,7 @@ class X11Display final : public Display {
   void set_clipboard_text(const std::string& utf8) override;
   std::string primary_text() override;
   void set_primary_text(const std::string& utf8) override;
-  bool begin_move(DisplayWindowId id, int screen_x, int screen_y, int button) override;
+  bool begin_move(DisplayWindowId id) override;
   void set_caret(DisplayWindowId id, const Rect& caret) override;
 
  private:
@@ -91,7 +91,9 @@ class X11Display final : public Display {
   std::map<::Window, DisplayWindowId> by_xid_;
   std::deque<InputEvent> pending_;
   DisplayWindowId grabbing_popup_ = 0;
-  XPoint last_press_{};  // where the last button press was on the screen, in device pixels
+  // The last button press: which button, and where on the screen in device pixels.
+  unsigned last_press_button_ = 0;
+  XPoint last_press_{};
   Time last_time_ = CurrentTime;
   bool painted_ = false;
   bool input_method_due_ = false;

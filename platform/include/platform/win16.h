@@ -1,6 +1,7 @@
 // The classic desktop API as this platform provides it: the one header a program includes.
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/autocomplete.h"
 #include "platform/commdlg.h"
 #include "platform/ctl3d.h"

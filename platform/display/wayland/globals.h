@@ -1,0 +1,37 @@
+// The compositor's globals this back end binds, and the outputs with their scale and size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/wayland/proxy.h"
+
+namespace platform::wayland {
+
+struct Output {
+  OutputPtr output;
+  std::uint32_t name = 0;
+  int scale = 1;
+  int width = 0;  // the current mode, in the output's pixels
+  int height = 0;
+};
+
+struct Globals {
+  CompositorPtr compositor;
+  ShmPtr shm;
+  WmBasePtr wm_base;
+  SeatPtr seat;
+  DataDeviceManagerPtr data_device_manager;
+  TextInputManagerPtr text_input_manager;
+  std::vector<std::unique_ptr<Output>> outputs;
+
+  // Binds what the registry announces, now and later (outputs come and go).
+  void listen(wl_registry* registry);
+
+  // The largest scale of the outputs, and the size of the first one (0 x 0 when none is known).
+  int output_scale() const;
+  const Output* first_output() const;
+};
+
+}  // namespace platform::wayland

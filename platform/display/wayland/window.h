@@ -1,0 +1,92 @@
+// One top-level window on the compositor: a wl_surface with its pixels in shared-memory buffers,
+// shown as an xdg_toplevel (a window the compositor places) or an xdg_popup (a drop-down list or
+// menu placed by a positioner relative to its owner).
+//
+// The role objects exist while the window is shown; hiding destroys them, showing makes them
+// anew. Pixels are copied into a free buffer when presented and committed once the compositor
+// has configured the role, so a present before that is shown when it does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/backend.h"
+#include "display/wayland/globals.h"
+#include "display/wayland/input_state.h"
+#include "display/wayland/shm_buffer.h"
+
+namespace platform::wayland {
+
+struct WindowServices {
+  Globals& globals;
+  InputState& input;
+  std::string app_id;
+  const char* program_name;
+};
+
+class Window {
+ public:
+  Window(DisplayWindowId id, const WindowPlacement& placement, WindowServices& services);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  DisplayWindowId id() const { return id_; }
+  DisplayWindowId owner() const { return owner_; }
+  bool is_popup() const { return popup_; }
+  bool shown() const { return xdg_surface_ != nullptr; }
+  wl_surface* surface() const { return surface_.get(); }
+
+  // The rectangle the window system gave; the compositor places toplevels itself.
+  void set_rect(const Rect& rect);
+  void set_title(const std::string& title);
+  // The owner a dialog is modal for (a toplevel); nullptr clears it.
+  void set_parent(Window* parent);
+
+  // Shows the window; a popup needs its owner shown. False when it cannot be shown.
+  bool show(Window* parent);
+  void hide();
+  void present(const Surface& pixels, const Rect& dirty);
+  // Lets the compositor move the toplevel from the latest press; false without a toplevel.
+  bool begin_move();
+
+ private:
+  static const xdg_surface_listener kSurfaceListener;
+  static const xdg_toplevel_listener kToplevelListener;
+  static const xdg_popup_listener kPopupListener;
+  static void on_configure(void* data, xdg_surface*, std::uint32_t serial);
+  static void on_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width,
+                                    std::int32_t height, wl_array* states);
+  static void on_close(void* data, xdg_toplevel*);
+  static void on_popup_configure(void* data, xdg_popup*, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height);
+  static void on_popup_done(void* data, xdg_popup*);
+
+  bool make_toplevel(Window* parent);
+  bool make_popup(Window& parent, bool grab);
+  void set_fixed_size();
+  void commit_pixels();
+  void dismissed();
+
+  DisplayWindowId id_;
+  DisplayWindowId owner_;
+  bool popup_;
+  Rect rect_;
+  std::string title_;
+  WindowServices& services_;
+  Window* parent_ = nullptr;  // of a shown popup, or a dialog's owner
+  bool grabbed_ = false;
+
+  SurfacePtr surface_;
+  XdgSurfacePtr xdg_surface_;
+  ToplevelPtr toplevel_;
+  PopupPtr popup_role_;
+  bool configured_ = false;
+
+  std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  ShmBuffer* latest_ = nullptr;  // holds the newest pixels
+  Rect uncommitted_;             // logical part of latest_ the compositor has not been told of
+};
+
+}  // namespace platform::wayland

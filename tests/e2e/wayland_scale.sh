@@ -1,0 +1,42 @@
+# On Wayland every logical pixel is an N x N block: N from RIVERODUZU_SCALE, else from the
+# output's scale. The window is N times its size, and a click at the Launch button's scaled place
+# launches. A RIVERODUZU_SCALE that is no whole number from 1 to 8 is ignored with one line.
+source "$(dirname "$0")/wayland_lib.sh"
+wayland_begin "$1"
+
+# expect_scaled NAME N: the shell NAME shows its caption N times as wide and high as at scale 1
+# (234 x 17 above its bottom line), with the pixels of the box doubled up; a click at the Launch
+# button's place starts the typed command.
+expect_scaled() {
+  local name=$1 n=$2 file x y w
+  file=$(shot "wayland_scale_$name")
+  read -r x y w < <(caption_at "$file") || fail "$name shows no active caption"
+  ((w == 234 * n)) || fail "$name's caption is $w wide, expected $((234 * n))"
+  [[ "$(pixel "$file" $((x + 3)) $((y + 17 * n - 1)))" == "$ACTIVE_CAPTION" ]] ||
+    fail "$name's caption is not $((17 * n)) high"
+  [[ "$(pixel "$file" $((x + 3)) $((y + 17 * n)))" != "$ACTIVE_CAPTION" ]] ||
+    fail "$name's caption is over $((17 * n)) high"
+  type_text "$name run"
+  # The Launch button's middle is 219 right of the caption's blue and 36 below its top.
+  click_at $((x + 219 * n)) $((y + 36 * n))
+  wait_until 10 grep -qx "$name run" "$RECORD_FILE" || fail "a click on $name's Launch button started nothing"
+  xdotool key alt+F4
+  expect_exit "$name"
+}
+
+start_wayland_shell doubled RIVERODUZU_SCALE=2
+expect_scaled doubled 2
+start_wayland_shell ignored RIVERODUZU_SCALE=1.5
+expect_scaled ignored 1
+[[ "$(cat "$E2E_WORK/ignored.err")" == 'riveroduzu: RIVERODUZU_SCALE="1.5" is not a whole number from 1 to 8; ignored' ]] ||
+  fail "for RIVERODUZU_SCALE=1.5 the shell said: $(cat "$E2E_WORK/ignored.err")"
+
+# An output at scale 2: the shell follows it by itself, and RIVERODUZU_SCALE=1 still means one
+# screen pixel for each logical one.
+stop_weston
+start_weston 2
+start_wayland_shell output
+expect_scaled output 2
+start_wayland_shell single RIVERODUZU_SCALE=1
+expect_scaled single 1
+echo PASS
