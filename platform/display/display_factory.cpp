@@ -40,13 +40,13 @@ std::unique_ptr<Display> make_desktop_display(const std::string& program_name, s
       return nullptr;
     }
   }
-  if (is_set("DISPLAY")) {
-    return make_x11_display(program_name, error);
+  if (!is_set("DISPLAY")) {
+    *error =
+        "no display to open: DISPLAY and WAYLAND_DISPLAY are not set; an X or Wayland display "
+        "is needed";
+    return nullptr;
   }
-  *error =
-      "no display to open: DISPLAY and WAYLAND_DISPLAY are not set; an X or Wayland display "
-      "is needed";
-  return nullptr;
+  return make_x11_display(program_name, error);
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@
 namespace platform {
 
 // The desktop's display: Wayland when WAYLAND_DISPLAY names a compositor that can be used, else
-// X when DISPLAY is set; RIVERODUZU_DISPLAY=x11 or wayland chooses. nullptr with `error` saying in
-// one line what was tried.
+// X11 when DISPLAY is set; RIVERODUZU_DISPLAY=x11 or wayland chooses. nullptr with `error` saying
+// in one line what was tried.
 std::unique_ptr<Display> make_desktop_display(const std::string& program_name, std::string* error);
 
 }  // namespace platform

@@ -19,12 +19,7 @@ click_caption() {
 is_active_caption() { [[ "$(caption_colour "$1" "$(shot "$2")")" == "#000080" ]]; }
 is_inactive_caption() { [[ "$(caption_colour "$1" "$(shot "$2")")" != "#000080" ]]; }
 
-start_shell left
-start_shell right
-read -r x _ w _ < <(window_geometry "$WIN_left")
-drag_caption "$WIN_right" 300 0 30
-wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
-  fail "the right copy was not dragged clear of the left one"
+start_two_copies
 
 for pair in "left right" "right left" "left right"; do
   read -r clicked other <<<"$pair"

@@ -249,6 +249,18 @@ wait_at() {
 }
 at_position() { [[ "$(window_geometry "$1" | cut -d' ' -f1,2)" == "$2 $3" ]]; }
 
+# start_two_copies: copies "left" and "right" of the shell, side by side: the right one dragged
+# clear of the left one.
+start_two_copies() {
+  local x w
+  start_shell left
+  start_shell right
+  read -r x _ w _ < <(window_geometry "$WIN_left")
+  drag_caption "$WIN_right" 300 0 30
+  wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
+    fail "the right copy was not dragged clear of the left one"
+}
+
 # left_edge_at_least WINDOW X: the window's left edge is at X or further right.
 left_edge_at_least() { (($(window_geometry "$1" | cut -d' ' -f1) >= $2)); }
 

@@ -1,7 +1,7 @@
 # Without a screen reader the shell loads none of the screen-reader libraries: not without a
 # session bus, not when the accessibility bus is off, and not when no accessibility bus runs, which
 # it does not start either. Turned on while it runs, the shell loads them then. GLib, ATK, atk-bridge and the shell's ATK module stay out of the
-# process's maps; so does libdbus, except where the SDL display brings it in for itself.
+# process's maps; so does libdbus.
 source "$(dirname "$0")/atspi_lib.sh"
 atspi_begin "$1"
 
@@ -14,7 +14,7 @@ expect_no_screen_reader_code() {
   if grep -Eq "$SCREEN_READER_LIBRARIES" <<<"$libraries"; then
     fail "the shell $1 loaded: $(grep -E "$SCREEN_READER_LIBRARIES" <<<"$libraries" | tr '\n' ' ')"
   fi
-  if ! grep -q libSDL2 <<<"$libraries" && grep -q 'libdbus-1' <<<"$libraries"; then
+  if grep -q 'libdbus-1' <<<"$libraries"; then
     fail "the shell $1 loaded libdbus-1"
   fi
 }

@@ -32,8 +32,7 @@ wait_listed "$WIN_main"
 
 kill -KILL "$X_PID"
 wait "$X_PID" 2>/dev/null || true
-wait_exit "$PID_main" 15
-((EXIT_STATUS == 0)) || fail "the shell ended with status $EXIT_STATUS after the X server went"
+expect_exit main
 expect_setting MRUCommands Cmd0 'kept run'
 [[ $(wc -l <"$E2E_WORK/main.err") -eq 1 ]] || fail "not one line: $(cat "$E2E_WORK/main.err")"
 grep -q "riveroduzu: the X display \"$DISPLAY\" went away" "$E2E_WORK/main.err" ||

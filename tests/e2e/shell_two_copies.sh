@@ -4,13 +4,7 @@
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
-start_shell left
-start_shell right
-# Side by side: the right copy dragged clear of the left one.
-read -r x _ w _ < <(window_geometry "$WIN_left")
-drag_caption "$WIN_right" 300 0 30
-wait_until 10 left_edge_at_least "$WIN_right" $((x + w)) ||
-  fail "the right copy was not dragged clear of the left one"
+start_two_copies
 
 focus "$WIN_left"
 type_text alpha

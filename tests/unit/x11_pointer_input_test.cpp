@@ -141,28 +141,5 @@ TEST_F(PointerInputTest, TurnsButtonsAndTheWheelIntoTheirEvents) {
   EXPECT_TRUE(out_.empty()) << "wheel releases, side buttons and strangers' windows give nothing";
 }
 
-TEST(ClickCounter, CountsEverySecondQuickClickInPlaceAsDouble) {
-  struct Click {
-    int button;
-    Time time;
-    int x;
-    int y;
-    int clicks;
-  };
-  const Click series[] = {
-      {1, 1000, 50, 50, 1}, {1, 1300, 51, 52, 2},  // quick and within 2 pixels
-      {1, 1500, 51, 52, 1},                        // a third click is a click again
-      {1, 1700, 51, 52, 2}, {1, 3000, 51, 52, 1},  // too slow
-      {1, 3600, 51, 52, 1},                        // 600 ms later: too slow again
-      {1, 3700, 55, 52, 1},                        // too far
-      {3, 3800, 55, 52, 1},                        // another button
-      {3, 3900, 55, 52, 2},
-  };
-  ClickCounter counter;
-  for (const Click& c : series) {
-    EXPECT_EQ(counter.count(c.button, c.time, c.x, c.y), c.clicks) << "at " << c.time;
-  }
-}
-
 }  // namespace
 }  // namespace platform::x11

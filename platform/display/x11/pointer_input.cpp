@@ -1,8 +1,5 @@
 #include "display/x11/pointer_input.h"
 
-#include <cstdlib>
-
-#include "display/frame_metrics.h"
 #include "display/x11/keyboard.h"
 
 namespace platform::x11 {
@@ -10,7 +7,6 @@ namespace {
 
 constexpr unsigned kWheelAway = Button4;
 constexpr unsigned kWheelToward = Button5;
-constexpr int kDoubleClickDistance = 2;
 
 bool counts_for_focus(const XFocusChangeEvent& event) {
   // Grabs move no focus; pointer and inferior details are about subwindows we do not have.
@@ -19,22 +15,6 @@ bool counts_for_focus(const XFocusChangeEvent& event) {
 }
 
 }  // namespace
-
-int ClickCounter::count(int button, Time time, int screen_x, int screen_y) {
-  const bool second = pending_ && button == button_ && time - time_ <= Time{kDoubleClickMs} &&
-                      std::abs(screen_x - x_) <= kDoubleClickDistance &&
-                      std::abs(screen_y - y_) <= kDoubleClickDistance;
-  if (second) {
-    pending_ = false;
-    return 2;
-  }
-  pending_ = true;
-  button_ = button;
-  time_ = time;
-  x_ = screen_x;
-  y_ = screen_y;
-  return 1;
-}
 
 void PointerInput::on_button(const XButtonEvent& event, std::deque<InputEvent>& out) {
   std::optional<WindowRole> role = lookup_(event.window);
@@ -63,7 +43,8 @@ void PointerInput::on_button(const XButtonEvent& event, std::deque<InputEvent>& 
   input.kind = press ? InputEvent::Kind::button_down : InputEvent::Kind::button_up;
   input.button = static_cast<int>(event.button);
   if (press) {
-    input.clicks = clicks_.count(input.button, event.time, event.x_root, event.y_root);
+    input.clicks = clicks_.press(role->id, input.button, event.x_root, event.y_root,
+                                 static_cast<std::uint32_t>(event.time));
   }
   emit(input, out);
 }

@@ -14,26 +14,14 @@
 #include <optional>
 
 #include "display/backend.h"
+#include "display/click_counter.h"
+#include "display/frame_metrics.h"
 
 namespace platform::x11 {
 
 struct WindowRole {
   DisplayWindowId id = 0;
   DisplayWindowId focus_holder = 0;  // itself, or a popup's owner
-};
-
-// Every second click of a quick series (within the time and 2 pixels of the first) is a
-// double-click; a third click is a plain click again.
-class ClickCounter {
- public:
-  int count(int button, Time time, int screen_x, int screen_y);
-
- private:
-  bool pending_ = false;  // a first click waits for its second
-  int button_ = 0;
-  Time time_ = 0;
-  int x_ = 0;
-  int y_ = 0;
 };
 
 class PointerInput {
@@ -55,7 +43,7 @@ class PointerInput {
 
  private:
   Lookup lookup_;
-  ClickCounter clicks_;
+  ClickCounter clicks_{kDoubleClickMs};
   DisplayWindowId focused_ = 0;         // as X has it now
   DisplayWindowId reported_focus_ = 0;  // as the window system was last told
 };

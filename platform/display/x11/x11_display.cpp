@@ -296,9 +296,9 @@ void X11Display::set_primary_text(const std::string& utf8) {
   }
 }
 
-// The manager moves the window itself, following the pointer from the last press on (where it
-// really was: a logical position would be up to N - 1 pixels off), with its own snapping and
-// limits. Our implicit grab of the pointer must end first, or it could not take it.
+// The manager moves the window itself, following the pointer from the press on (where it really
+// was, in the server's pixels: a logical position would be up to N - 1 pixels off), with its own
+// snapping and limits. Our implicit grab of the pointer must end first, or it could not take it.
 bool X11Display::begin_move(DisplayWindowId id) {
   TopLevel* window = find(id);
   if (window == nullptr || window->popup || !live() ||
@@ -307,8 +307,8 @@ bool X11Display::begin_move(DisplayWindowId id) {
   }
   ::Display* display = connection_->display();
   XUngrabPointer(display, last_time_);
-  ask_to_move(*connection_, window->xid, last_press_.x, last_press_.y,
-              static_cast<int>(last_press_button_));
+  ask_to_move(*connection_, window->xid, last_press_.x_root, last_press_.y_root,
+              static_cast<int>(last_press_.button));
   XFlush(display);
   return true;
 }

@@ -152,15 +152,14 @@ void X11Display::on_key(XKeyEvent& event) {
 }
 
 void X11Display::on_button(XButtonEvent& event) {
+  if (event.type == ButtonPress) {
+    last_press_ = event;
+  }
   TopLevel* window = find_xid(event.window);
   // Without a window manager a click gives the keyboard to the window clicked.
   if (window != nullptr && event.type == ButtonPress && !window->popup && !holds_focus(*window) &&
       !connection_->has_window_manager()) {
     give_focus(*window);
-  }
-  if (event.type == ButtonPress) {
-    last_press_button_ = event.button;
-    last_press_ = {static_cast<short>(event.x_root), static_cast<short>(event.y_root)};
   }
   pointer_.on_button(scale_.logical_event(event), pending_);
 }

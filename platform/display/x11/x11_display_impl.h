@@ -91,10 +91,8 @@ class X11Display final : public Display {
   std::map<::Window, DisplayWindowId> by_xid_;
   std::deque<InputEvent> pending_;
   DisplayWindowId grabbing_popup_ = 0;
-  // The last button press: which button, and where on the screen in device pixels.
-  unsigned last_press_button_ = 0;
-  XPoint last_press_{};
   Time last_time_ = CurrentTime;
+  XButtonEvent last_press_{};  // the press a move with the pointer starts from
   bool painted_ = false;
   bool input_method_due_ = false;
   bool quit_told_ = false;
