@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/profile_cache.h"
+#include "platform/extensions.h"
 #include "platform/kernel.h"
 
 namespace fs = std::filesystem;
@@ -71,15 +73,46 @@ void BM_Write(benchmark::State& state) {
 }
 BENCHMARK(BM_Write)->Arg(20)->Arg(10000)->UseRealTime();
 
+// The reads a start of the shell makes: its two preferences, the check that the list can be
+// read, and Cmd0..Cmd19, on a settings file of `lines` lines. "parses" counts how often the
+// file was read from disk and parsed, per start.
+void BM_StartReads(benchmark::State& state) {
+  std::string name = prepare(static_cast<int>(state.range(0)));
+  char key[16];
+  char value[260];
+  std::uint64_t before = win16::profile::profile_cache().parses();
+  for (auto _ : state) {
+    // Another program rewrote the file since the last start.
+    std::ofstream(bench_home() / name, std::ios::binary | std::ios::trunc)
+        << file_of(static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(GetPrivateProfileInt("Preferences", "3DControls", 1, name.c_str()));
+    benchmark::DoNotOptimize(GetPrivateProfileInt("Preferences", "QuickLaunch", 1, name.c_str()));
+    benchmark::DoNotOptimize(IsPrivateProfileReadable(name.c_str()));
+    for (int i = 0; i < 20; ++i) {
+      std::snprintf(key, sizeof key, "Cmd%d", i);
+      benchmark::DoNotOptimize(
+          GetPrivateProfileString("MRUCommands", key, "", value, sizeof value, name.c_str()));
+    }
+  }
+  state.counters["parses"] =
+      benchmark::Counter(static_cast<double>(win16::profile::profile_cache().parses() - before),
+                         benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartReads)->Arg(20)->Arg(10000)->UseRealTime();
+
 // What the shell does at close with a full list: Cmd0..Cmd19 written, then Cmd20 read to decide
 // whether it must be blanked. `changed`: a new command came to the top, so every key changes.
-void close_sequence(benchmark::State& state, bool changed) {
+// `batched`: as the shell saves, all of it in one batch and one replacement of the file.
+void close_sequence(benchmark::State& state, bool changed, bool batched = false) {
   std::ofstream(bench_home() / "nebbo.ini", std::ios::trunc)
       << "[Preferences]\n3DControls=1\nQuickLaunch=1\n";
   int run = 0;
   char key[16];
   char value[260];
   for (auto _ : state) {
+    if (batched && !BeginPrivateProfileBatch("NEBBO.INI")) {
+      state.SkipWithError("no batch");
+    }
     for (int i = 0; i < 20; ++i) {
       std::snprintf(key, sizeof key, "Cmd%d", i);
       std::snprintf(value, sizeof value, "command number %d.exe", changed ? run + i : i);
@@ -89,6 +122,9 @@ void close_sequence(benchmark::State& state, bool changed) {
     }
     benchmark::DoNotOptimize(
         GetPrivateProfileString("MRUCommands", "Cmd20", "*", value, sizeof value, "NEBBO.INI"));
+    if (batched && !EndPrivateProfileBatch("NEBBO.INI", TRUE)) {
+      state.SkipWithError("batch write failed");
+    }
     ++run;
   }
 }
@@ -98,7 +134,11 @@ void BM_CloseSequenceChanged(benchmark::State& state) {
 void BM_CloseSequenceUnchanged(benchmark::State& state) {
   close_sequence(state, false);
 }
+void BM_CloseSequenceBatched(benchmark::State& state) {
+  close_sequence(state, true, true);
+}
 BENCHMARK(BM_CloseSequenceChanged)->UseRealTime();
+BENCHMARK(BM_CloseSequenceBatched)->UseRealTime();
 BENCHMARK(BM_CloseSequenceUnchanged)->UseRealTime();
 
 // The floor under a write: the same bytes written to a file beside it, flushed and renamed over.

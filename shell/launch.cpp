@@ -14,5 +14,7 @@ void LaunchCommand(HWND hwnd) {
   }
   if (WinExec(launchLine, SW_SHOW) < 32) {
     MessageBox(hwnd, "Could not launch Nebbo", APP_CAPTION, MB_ICONINFORMATION);
+    return;
   }
+  NoteLaunchStarted();
 }

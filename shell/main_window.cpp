@@ -121,9 +121,21 @@ static void OnSysCommand(HWND hwnd, WPARAM command) {
   }
 }
 
+/* Nobody is there to answer a box when a signal or the session's end closes the window. */
+#define SAVE_FAILED_LINE "riveroduzu: Could not write ini\n"
+
+static void ReportSaveFailure(HWND hwnd) {
+  if (IsQuitUnattended()) {
+    OutputDebugString(SAVE_FAILED_LINE);
+    unattendedSaveFailed = TRUE;
+    return;
+  }
+  MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
+}
+
 static void OnDestroy(HWND hwnd) {
   if (statusMessageId && !SaveRecentCommands(hwnd, IDC_COMMAND)) {
-    MessageBox(hwnd, "Could not write ini", APP_CAPTION, MB_ICONINFORMATION);
+    ReportSaveFailure(hwnd);
   }
   RestoreCommandEdit();
 }
@@ -142,6 +154,9 @@ BOOL MainDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DrawPictureButton(hwnd, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
       OnDestroy(hwnd);
+      return FALSE;
+    case WM_LIST_UNREAD:
+      ReportUnreadList(hwnd);
       return FALSE;
   }
   if (statusMessageId != 0 && message == statusMessageId) {

@@ -6,3 +6,4 @@ char launchLine[LAUNCH_LINE_SIZE];
 int use3dControls;
 int quickLaunch;
 UINT statusMessageId;
+BOOL unattendedSaveFailed;

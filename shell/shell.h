@@ -31,6 +31,10 @@
 #define IDM_SETUP 4
 #define IDM_BROWSE_BUTTON 5 /* not on the menu: sent by the Browse button */
 
+/* Posted at initialisation when the recent list could not be read, so that the notice comes up
+ * over the shown window. */
+#define WM_LIST_UNREAD (WM_USER + 100)
+
 /* ---- Buffers ------------------------------------------------------------------------------- */
 #define COMMAND_TEXT_SIZE 260
 #define COMMAND_READ_LIMIT 254 /* 253 characters and the terminator */
@@ -44,6 +48,7 @@ extern char launchLine[LAUNCH_LINE_SIZE];   /* "nebbo <command>" */
 extern int use3dControls;                   /* "3DControls" as read at start */
 extern int quickLaunch;                     /* launch at once after a browse */
 extern UINT statusMessageId;                /* the registered "NebboMessage" */
+extern BOOL unattendedSaveFailed;           /* a close without a user could not save the list */
 
 /* ---- Main window (main_window.cpp) --------------------------------------------------------- */
 BOOL MainDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,6 +60,8 @@ void LaunchCommand(HWND hwnd);
 /* ---- Recent commands (recent_commands.cpp) ------------------------------------------------- */
 int LoadRecentCommands(HWND hwnd, int controlId);
 int SaveRecentCommands(HWND hwnd, int controlId);
+void ReportUnreadList(HWND hwnd);
+void NoteLaunchStarted();
 void RememberCommand(HWND hwnd, WPARAM status);
 void EmptyRecentCommands(HWND hwnd);
 

@@ -1,7 +1,8 @@
 // Program entry: reads the two preferences and runs the main window until it ends.
 //
 // The result is the process's exit status: 0 after the main window ran and closed, 1 when it
-// could not be prepared (said in one line on standard error). The classic program returned 1 and
+// could not be prepared, or when a close without a user could not save the list (each said in one
+// line on standard error). The classic program returned 1 and
 // 0, which on this platform would report every normal close as a failure.
 #include "settings/settings.h"
 #include "shell/shell.h"
@@ -18,6 +19,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
   statusMessageId = 0;
   commandText[0] = '\0';
   launchLine[0] = '\0';
+  unattendedSaveFailed = FALSE;
 
   use3dControls = GetPrivateProfileInt(INI_SECTION_PREFERENCES, INI_KEY_3D_CONTROLS,
                                        INI_DEFAULT_3D_CONTROLS, INI_FILE);
@@ -36,6 +38,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
   }
   if (result == -1) {
     OutputDebugString(NOT_PREPARED_LINE);
+    return 1;
+  }
+  if (unattendedSaveFailed) {
     return 1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "kernel/profile_document.h"
 
+#include <cstring>
 #include <utility>
 
 #include "kernel/profile_line.h"
@@ -35,28 +36,53 @@ std::string stored_text(std::string_view value) {
 
 ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
-ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
-  Line line{begin};
-  std::size_t newline = bytes_.find('\n', begin);
-  if (newline == std::string::npos) {
-    line.length = bytes_.size() - begin;
-    return line;
+// A line ends at LF, at CRLF, or at a CR on its own. `nextNewline` is where the next LF at or
+// after `begin` is (npos for none), found again only once a walk over the lines has passed it, so
+// that a file of lone CRs is not searched to its end for every line.
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin,
+                                               std::optional<std::size_t>& nextNewline) const {
+  if (!nextNewline || (*nextNewline != std::string::npos && *nextNewline < begin)) {
+    nextNewline = bytes_.find('\n', begin);
   }
-  line.endingLength = (newline > begin && bytes_[newline - 1] == '\r') ? 2 : 1;
-  line.length = newline + 1 - begin - line.endingLength;
+  std::size_t newline = *nextNewline;
+  std::size_t limit = newline == std::string::npos ? bytes_.size() : newline;
+  Line line{begin};
+  const void* cr = std::memchr(bytes_.data() + begin, '\r', limit - begin);
+  if (cr != nullptr) {
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes_.data());
+    line.length = at - begin;
+    line.endingLength = at + 1 == newline ? 2 : 1;
+  } else if (newline == std::string::npos) {
+    line.length = bytes_.size() - begin;
+  } else {
+    line.length = newline - begin;
+    line.endingLength = 1;
+  }
   return line;
 }
 
+ProfileDocument::Line ProfileDocument::line_at(std::size_t begin) const {
+  std::optional<std::size_t> nextNewline;
+  return line_at(begin, nextNewline);
+}
+
 ProfileDocument::Line ProfileDocument::last_line() const {
-  std::size_t searchEnd = bytes_.back() == '\n' ? bytes_.size() - 1 : bytes_.size();
-  std::size_t newline = searchEnd == 0 ? std::string::npos : bytes_.rfind('\n', searchEnd - 1);
-  return line_at(newline == std::string::npos ? 0 : newline + 1);
+  std::size_t searchEnd = bytes_.size();
+  if (bytes_.ends_with("\r\n")) {
+    searchEnd -= 2;
+  } else if (bytes_.back() == '\n' || bytes_.back() == '\r') {
+    searchEnd -= 1;
+  }
+  std::size_t ending =
+      searchEnd == 0 ? std::string::npos : bytes_.find_last_of("\r\n", searchEnd - 1);
+  return line_at(ending == std::string::npos ? 0 : ending + 1);
 }
 
 template <class Visit>
 void ProfileDocument::for_each_line(Visit visit) const {
+  std::optional<std::size_t> nextNewline;
   for (std::size_t begin = 0; begin < bytes_.size();) {
-    Line line = line_at(begin);
+    Line line = line_at(begin, nextNewline);
     if (!visit(line, parse_line(content(line)))) {
       return;
     }
@@ -69,9 +95,7 @@ std::string_view ProfileDocument::content(const Line& line) const {
 }
 
 std::string_view ProfileDocument::line_ending() const {
-  std::size_t newline = bytes_.find('\n');
-  return (newline != std::string::npos && newline > 0 && bytes_[newline - 1] == '\r') ? "\r\n"
-                                                                                      : "\n";
+  return !bytes_.empty() && line_at(0).endingLength == 2 ? "\r\n" : "\n";
 }
 
 ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
@@ -98,10 +122,10 @@ ProfileDocument::Placement ProfileDocument::locate(std::string_view section,
 
 std::optional<std::string_view> ProfileDocument::find(std::string_view section,
                                                       std::string_view key) const {
-  section = trim(section);
-  key = trim(key);
-  if (section.empty() || key.empty()) {
-    return std::nullopt;  // names a write can never give
+  std::optional<std::string_view> sectionName = caller_name(section);
+  std::optional<std::string_view> keyName = caller_name(key);
+  if (!sectionName || !keyName) {
+    return std::nullopt;
   }
   bool inSection = false;
   std::optional<std::string_view> found;
@@ -110,9 +134,9 @@ std::optional<std::string_view> ProfileDocument::find(std::string_view section,
       if (inSection) {
         return false;
       }
-      inSection = equal_ignoring_case(parsed.name, section);
+      inSection = equal_ignoring_case(parsed.name, *sectionName);
     } else if (inSection && parsed.kind == LineKind::entry &&
-               equal_ignoring_case(parsed.name, key)) {
+               equal_ignoring_case(parsed.name, *keyName)) {
       found = parsed.value;
       return false;
     }
@@ -123,25 +147,29 @@ std::optional<std::string_view> ProfileDocument::find(std::string_view section,
 
 bool ProfileDocument::accepts(std::string_view section, std::string_view key,
                               std::string_view value) {
-  if (has_line_breaking_byte(section) || has_line_breaking_byte(key) ||
-      has_line_breaking_byte(value)) {
+  if (has_line_breaking_byte(value)) {
     return false;
   }
-  section = trim(section);
-  key = trim(key);
-  if (section.empty() || section.find(']') != std::string_view::npos) {
+  // Names that no read could reach again are refused too.
+  std::optional<std::string_view> sectionName = caller_name(section);
+  std::optional<std::string_view> keyName = caller_name(key);
+  if (!sectionName || !keyName || has_line_breaking_byte(*sectionName) ||
+      has_line_breaking_byte(*keyName)) {
     return false;
   }
-  return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' &&
-         key.front() != ';';
+  if (sectionName->find(']') != std::string_view::npos) {
+    return false;
+  }
+  return keyName->find('=') == std::string_view::npos &&
+         (keyName->empty() || (keyName->front() != '[' && keyName->front() != ';'));
 }
 
 bool ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (!accepts(section, key, value)) {
     return false;
   }
-  section = trim(section);
-  key = trim(key);
+  section = *caller_name(section);
+  key = *caller_name(key);
   std::string stored = stored_text(value);
   Placement placement = locate(section, key);
   if (placement.entry) {
@@ -175,12 +203,8 @@ void ProfileDocument::append_section(std::string_view section, std::string_view 
   std::string_view ending = line_ending();
   std::string appended;
   if (!bytes_.empty()) {
-    Line last = last_line();
-    if (last.endingLength == 0) {
+    if (last_line().endingLength == 0) {
       appended += ending;
-    }
-    if (parse_line(content(last)).kind != LineKind::blank) {
-      appended += ending;  // a blank line between sections
     }
   }
   appended += "[";

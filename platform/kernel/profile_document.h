@@ -1,17 +1,18 @@
 // A settings file held in memory, line by line.
 //
 // The document owns the file's bytes, exactly as they were read, in one string; that string is
-// every line of the file with its ending ("\n", "\r\n", or nothing on a last line without a
-// newline). Lines are found and parsed as a lookup walks over them; nothing else is kept, so a
+// every line of the file with its ending ("\n", "\r\n", a lone "\r", or nothing on a last line
+// without one). Lines are found and parsed as a lookup walks over them; nothing else is kept, so a
 // read of a large file costs one pass and no copies. Bytes flow in through the constructor (from
 // a file or from any string) and out through bytes(). A write splices its text into the bytes (one
-// changed value, or one inserted key line, or one appended section), so every other byte of the
-// file comes out exactly as it came in: comments, unknown keys, odd lines, NUL bytes and a missing
-// final newline included. New lines use the file's own line ending.
+// changed value, or one inserted key line, or one appended section with no blank line before it),
+// so every other byte of the file comes out exactly as it came in: comments, unknown keys, odd
+// lines and NUL bytes included; a last line without its ending gets one when a line is added after
+// it. New lines end as the file's first line does: CRLF, or else LF.
 //
 // Lookups follow the classic rules: sections and keys match without regard to ASCII case, the
 // first matching section and the first matching key in it win, and lines before the first section
-// header belong to no section.
+// header belong to no section. A caller's names lose only their spaces (caller_name()).
 #pragma once
 
 #include <optional>
@@ -29,8 +30,9 @@ class ProfileDocument {
   // nothing when the section or the key is absent.
   std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
 
-  // Whether a write of this text keeps the file well formed: no CR, LF or NUL anywhere; names not
-  // empty after trimming; no ']' in the section; no '=' in the key, nor '[' or ';' at its start.
+  // Whether a write of this text keeps the file well formed and reads back: no CR, LF or NUL
+  // anywhere, no tab or vertical tab in a name; no ']' in the section; no '=' in the key, nor '['
+  // or ';' at its start. Empty names are the section "[]" and the key of "=value".
   static bool accepts(std::string_view section, std::string_view key, std::string_view value);
 
   // Gives the key this value, adding the key at the end of its section, or the section at the end
@@ -41,7 +43,7 @@ class ProfileDocument {
 
   const std::string& bytes() const { return bytes_; }
 
-  // "\r\n" when the file's first line ends so, otherwise "\n".
+  // "\r\n" when the file's first line ends so, otherwise "\n" (also after a lone CR).
   std::string_view line_ending() const;
 
   // Every entry line in file order, with the section it stands in (unset before the first header).
@@ -70,6 +72,7 @@ class ProfileDocument {
   template <class Visit>
   void for_each_line(Visit visit) const;
   Line line_at(std::size_t begin) const;
+  Line line_at(std::size_t begin, std::optional<std::size_t>& nextNewline) const;
   Line last_line() const;  // of a document that is not empty
   std::string_view content(const Line& line) const;
   Placement locate(std::string_view section, std::string_view key) const;

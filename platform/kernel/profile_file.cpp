@@ -2,44 +2,24 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "kernel/profile_faults.h"
 #include "kernel/profile_path.h"
 
 namespace win16::profile {
 
 namespace {
 
+using platform::UniqueFd;
+
 // Gives up after this many rounds of finding the file replaced between opening and locking it.
 constexpr int kMaxLockRounds = 1000;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now and reports whether the close succeeded (it can report a failed write-back).
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
+// A settings file holds what the user keeps private: a new one is readable by its owner alone.
+constexpr mode_t kNewFileMode = 0600;
 
 template <class Call>
 auto retry_on_interrupt(Call call) {
@@ -50,9 +30,8 @@ auto retry_on_interrupt(Call call) {
   return result;
 }
 
-std::optional<std::string> read_from(int fd) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+std::optional<std::string> read_from(int fd, const struct stat& info) {
+  if (read_fails()) {
     return std::nullopt;
   }
   std::string bytes;
@@ -72,12 +51,21 @@ std::optional<std::string> read_from(int fd) {
   }
 }
 
+// One step of a write: the step itself, unless a test has made it fail.
+template <class Call>
+bool write_step(Call call) {
+  return !write_step_fails() && call();
+}
+
 bool write_all(int fd, const std::string& bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
-    ssize_t put = retry_on_interrupt(
-        [&] { return ::write(fd, bytes.data() + written, bytes.size() - written); });
-    if (put <= 0) {
+    ssize_t put = -1;
+    if (!write_step([&] {
+          put = retry_on_interrupt(
+              [&] { return ::write(fd, bytes.data() + written, bytes.size() - written); });
+          return put > 0;
+        })) {
       return false;
     }
     written += static_cast<std::size_t>(put);
@@ -96,118 +84,125 @@ std::string temporary_path_for(const std::string& path) {
   return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".writing";
 }
 
-// The file, open and exclusively locked, and still the one at `path` once the lock is held.
-struct LockedFile {
-  FileDescriptor fd;
-  struct stat info {};
-  bool createdEmpty = false;  // this writer made it; remove it again if the write fails
-};
+bool write_temporary(const std::string& temporary, const std::string& bytes, mode_t mode) {
+  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    return false;
+  }
+  UniqueFd fd;
+  bool written = write_step([&] {
+    fd.reset(retry_on_interrupt([&] {
+      return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }));
+    return static_cast<bool>(fd);
+  });
+  if (!written) {
+    return false;
+  }
+  written = write_step([&] { return fchmod(fd.get(), mode) == 0; }) && write_all(fd.get(), bytes) &&
+            write_step([&] { return retry_on_interrupt([&] { return fsync(fd.get()); }) == 0; });
+  // The close can report a failed write-back, so it counts.
+  bool closed = write_step([&] { return ::close(fd.release()) == 0; });
+  if (!closed || !written) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
 
-std::optional<LockedFile> open_locked(const std::string& path) {
+}  // namespace
+
+FileRead read_file(const std::string& path) {
+  FileRead result;
+  // Non-blocking, so that a FIFO in the file's place is refused instead of waited on.
+  UniqueFd fd(retry_on_interrupt(
+      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+  if (!fd) {
+    bool missing = errno == ENOENT || errno == ENOTDIR || errno == ENXIO;
+    result.outcome = missing ? FileRead::Outcome::absent : FileRead::Outcome::failed;
+    return result;
+  }
+  if (fstat(fd.get(), &result.info) != 0) {
+    result.outcome = FileRead::Outcome::failed;
+    return result;
+  }
+  if (!S_ISREG(result.info.st_mode)) {
+    result.outcome = FileRead::Outcome::absent;
+    return result;
+  }
+  std::optional<std::string> bytes = read_from(fd.get(), result.info);
+  if (!bytes) {
+    result.outcome = FileRead::Outcome::failed;
+    return result;
+  }
+  result.outcome = FileRead::Outcome::read;
+  result.bytes = std::move(*bytes);
+  return result;
+}
+
+std::optional<LockedProfileFile> LockedProfileFile::lock(const std::string& path) {
+  std::optional<std::string> target = final_target(path);
+  if (!target) {
+    return std::nullopt;
+  }
   for (int round = 0; round < kMaxLockRounds; ++round) {
-    LockedFile file;
-    file.fd = FileDescriptor(retry_on_interrupt(
-        [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));
-    file.createdEmpty = static_cast<bool>(file.fd);
-    if (!file.fd) {
+    LockedProfileFile file;
+    file.path_ = *target;
+    file.fd_.reset(retry_on_interrupt([&] {
+      return open(target->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    }));
+    file.createdEmpty_ = static_cast<bool>(file.fd_);
+    if (!file.fd_) {
       if (errno != EEXIST) {
         return std::nullopt;
       }
       // Opened for writing, though only read through, so that a file the user may not write is
       // refused here rather than replaced by a rename.
-      file.fd = FileDescriptor(retry_on_interrupt(
-          [&] { return open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
-      if (!file.fd && errno == ENOENT) {
+      file.fd_.reset(retry_on_interrupt(
+          [&] { return open(target->c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+      if (!file.fd_ && errno == ENOENT) {
         continue;  // removed between the two opens
       }
-      if (!file.fd) {
+      if (!file.fd_) {
         return std::nullopt;
       }
     }
-    if (retry_on_interrupt([&] { return flock(file.fd.get(), LOCK_EX); }) != 0 ||
-        fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
-      if (file.createdEmpty) {
-        unlink(path.c_str());
-      }
-      return std::nullopt;
+    if (retry_on_interrupt([&] { return flock(file.fd_.get(), LOCK_EX); }) != 0 ||
+        fstat(file.fd_.get(), &file.info_) != 0 || !S_ISREG(file.info_.st_mode)) {
+      return std::nullopt;  // a file made here goes with `file`
+    }
+    if (file.createdEmpty_) {
+      // Whatever the umask: it may only take bits away, and the owner must keep both.
+      file.info_.st_mode = (file.info_.st_mode & ~07777) | kNewFileMode;
     }
     struct stat current {};
-    if (stat(path.c_str(), &current) == 0 && same_file(current, file.info)) {
+    if (stat(target->c_str(), &current) == 0 && same_file(current, file.info_)) {
       return file;
     }
   }
   return std::nullopt;
 }
 
-bool write_temporary(const std::string& temporary, const std::string& bytes, mode_t mode) {
-  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+LockedProfileFile::~LockedProfileFile() {
+  if (fd_ && createdEmpty_) {
+    unlink(path_.c_str());  // still locked, so no other writer has used it
+  }
+}
+
+std::optional<std::string> LockedProfileFile::read() const {
+  return read_from(fd_.get(), info_);
+}
+
+bool LockedProfileFile::replace(const std::string& bytes) {
+  std::string temporary = temporary_path_for(path_);
+  if (!write_temporary(temporary, bytes, info_.st_mode & 07777)) {
     return false;
   }
-  FileDescriptor fd(retry_on_interrupt([&] {
-    return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  }));
-  if (!fd) {
-    return false;
-  }
-  bool written = fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes) &&
-                 retry_on_interrupt([&] { return fsync(fd.get()); }) == 0;
-  if (!fd.close() || !written) {
+  if (!write_step([&] { return rename(temporary.c_str(), path_.c_str()) == 0; })) {
     unlink(temporary.c_str());
     return false;
   }
+  createdEmpty_ = false;
   return true;
-}
-
-bool write_locked(const std::string& path, LockedFile& file, const FileEdit& edit) {
-  std::optional<std::string> current = read_from(file.fd.get());
-  if (!current) {
-    return false;
-  }
-  std::optional<std::string> next = edit(*current);
-  if (!next) {
-    return false;
-  }
-  if (*next == *current && !file.createdEmpty) {
-    return true;
-  }
-  std::string temporary = temporary_path_for(path);
-  if (!write_temporary(temporary, *next, file.info.st_mode & 07777)) {
-    return false;
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  file.createdEmpty = false;
-  return true;
-}
-
-}  // namespace
-
-std::optional<std::string> read_whole_file(const std::string& path) {
-  // Non-blocking, so that a FIFO in the file's place is refused instead of waited on.
-  FileDescriptor fd(retry_on_interrupt(
-      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
-  if (!fd) {
-    return std::nullopt;
-  }
-  return read_from(fd.get());
-}
-
-bool replace_file_atomically(const std::string& path, const FileEdit& edit) {
-  std::optional<std::string> target = final_target(path);
-  if (!target) {
-    return false;
-  }
-  std::optional<LockedFile> file = open_locked(*target);
-  if (!file) {
-    return false;
-  }
-  bool replaced = write_locked(*target, *file, edit);
-  if (file->createdEmpty) {
-    unlink(target->c_str());  // still locked, so no other writer has used it
-  }
-  return replaced;
 }
 
 }  // namespace win16::profile

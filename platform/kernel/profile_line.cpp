@@ -23,11 +23,9 @@ std::size_t first_non_blank(std::string_view text, std::size_t from) {
 
 ParsedLine parse_section_header(std::string_view content, std::size_t open) {
   std::size_t close = content.find(']', open + 1);
-  if (close == std::string_view::npos) {
-    return line_of_kind(LineKind::other);
-  }
   ParsedLine line = line_of_kind(LineKind::section);
-  line.name = trim(content.substr(open + 1, close - open - 1));
+  line.name =
+      trim(content.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
   return line;
 }
 
@@ -43,7 +41,7 @@ ParsedLine parse_entry(std::string_view content, std::size_t equals) {
 }  // namespace
 
 bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r';
+  return c == ' ' || c == '\t';
 }
 
 std::string_view trim(std::string_view text) {
@@ -54,6 +52,19 @@ std::string_view trim(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
+}
+
+std::optional<std::string_view> caller_name(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') {
+    name.remove_prefix(1);
+  }
+  while (!name.empty() && name.back() == ' ') {
+    name.remove_suffix(1);
+  }
+  if (name.find_first_of("\t\v\r\n") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return name;
 }
 
 std::string_view unquote(std::string_view text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace win16::profile {
@@ -10,9 +11,9 @@ namespace win16::profile {
 enum class LineKind {
   blank,    // nothing but blanks
   comment,  // first non-blank character is ';'
-  section,  // "[name]", anything after the ']' ignored
+  section,  // "[name]", anything after the ']' ignored; "[name" without one ends at the line end
   entry,    // "key=value"
-  other,    // anything else: no '=', an unterminated '[', ...; kept, never matched
+  other,    // anything else (no '='); kept, never matched
 };
 
 struct ParsedLine {
@@ -24,12 +25,16 @@ struct ParsedLine {
   std::size_t valueStart = 0;
 };
 
-// `content` is the line without its ending ("\n" or "\r\n").
+// `content` is the line without its ending ("\n", "\r\n" or a bare "\r").
 ParsedLine parse_line(std::string_view content);
 
-// Blanks are spaces and tabs; a stray carriage return is trimmed like one.
+// Blanks are spaces and tabs. Names and values in the file are read with blanks trimmed.
 bool is_blank(char c);
 std::string_view trim(std::string_view text);
+
+// A caller's section or key name loses its spaces at either end and nothing else: a name that
+// still holds a tab, vertical tab, CR or LF names nothing in any file (nothing when it does).
+std::optional<std::string_view> caller_name(std::string_view name);
 
 // Removes one matching pair of surrounding double or single quotes.
 std::string_view unquote(std::string_view text);

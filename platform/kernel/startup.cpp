@@ -29,6 +29,13 @@ bool ignore_broken_pipes() {
   return signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 }
 
+// A write past the file-size limit (ulimit -f) then fails with EFBIG like any failed write,
+// instead of killing the program in the middle of saving its settings. Started programs get the
+// default back.
+bool ignore_file_size_limit_signal() {
+  return signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}
+
 std::string command_line_of(int argc, char** argv) {
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
@@ -64,6 +71,10 @@ int main(int argc, char** argv) {
   }
   if (!ignore_broken_pipes()) {
     platform::say(std::string("cannot ignore SIGPIPE: ") + std::strerror(errno));
+    return kFailedStart;
+  }
+  if (!ignore_file_size_limit_signal()) {
+    platform::say(std::string("cannot ignore SIGXFSZ: ") + std::strerror(errno));
     return kFailedStart;
   }
   std::string error;

@@ -310,6 +310,7 @@ void close_requested(Window& top) {
 // The desktop session or a signal ends the program: every window is closed as the system menu's
 // Close would, innermost dialog first, so each dialog ends the way it normally does.
 void quit_requested() {
+  windows().quit_unattended = true;
   // A menu or drop-down list being tracked lets go first, so that no loop of its own holds on.
   if (window(windows().capture))
     SendMessage(windows().capture, WM_CANCELMODE, 0, 0);

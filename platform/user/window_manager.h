@@ -65,6 +65,10 @@ class WindowManager {
   // Dialog loops running, innermost last.
   std::vector<HWND> modal_dialogs;
 
+  // Set when the display's quit (a signal, the session's end, a lost display) closes the windows:
+  // no user is there to answer them.
+  bool quit_unattended = false;
+
   // Programs switched to the 3D look.
   std::vector<HINSTANCE> three_d_programs;
 

@@ -1,31 +1,44 @@
-# Two copies of the shell run side by side: each starts nebbo with its own command, and each
-# takes every report (a report is sent to every window, so each records the command it launched
-# last, or an empty one). The copy that closes last writes the list the settings file keeps.
+# Two copies of the shell run side by side, each starting nebbo with its own command. A report
+# goes to every window, but only the copy with a launch waiting records it; at its close each
+# copy puts its own commands before the list as the file holds it then, so whichever closes
+# first, the file ends up with both copies' commands, newest first.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
+# confirm_in NAME COMMAND N: types COMMAND into copy NAME; it is nebbo's Nth start.
+confirm_in() {
+  local win="WIN_$1"
+  focus "${!win}"
+  type_text "$2"
+  xdotool key Return
+  wait_launches "$3"
+  expect_launch "$3" "$2"
+  wait_listed "${!win}"
+}
+
+# expect_list COMMAND...: the stored list is exactly these commands, in this order.
+expect_list() {
+  local stored expected
+  stored=$(grep -i '^cmd[0-9]*=' "$SETTINGS_FILE" | tr '\n' ' ')
+  expected=$(i=0; for c in "$@"; do printf 'Cmd%d=%s ' "$i" "$c"; i=$((i + 1)); done)
+  [[ "$stored" == "$expected" ]] || fail "the list is '$stored', expected '$expected'"
+}
+
 start_two_copies
-
-focus "$WIN_left"
-type_text alpha
-xdotool key Return
-wait_launches 1
-expect_launch 1 alpha
-wait_listed "$WIN_left"
-
-focus "$WIN_right"
-type_text beta
-xdotool key Return
-wait_launches 2
-expect_launch 2 beta
-wait_listed "$WIN_right"
+confirm_in left alpha 1
+confirm_in right beta 2
 shot shell_two_copies >/dev/null
-
 close_shell left
-expect_setting MRUCommands Cmd0 alpha
-# The right copy's list: beta, then the empty command it recorded for the left copy's report.
+expect_list alpha
 close_shell right
-expect_setting MRUCommands Cmd0 beta
-expect_setting MRUCommands Cmd1 ""
-grep -q alpha "$SETTINGS_FILE" && fail "the first copy's list survived: $(settings_dump)"
+expect_list beta alpha
+
+# The other order: the right copy closes first.
+start_two_copies
+confirm_in right gamma 3
+confirm_in left delta 4
+close_shell right
+expect_list gamma beta alpha
+close_shell left
+expect_list delta gamma beta alpha
 echo PASS

@@ -52,8 +52,10 @@ Input split_input(std::string_view data) {
   return input;
 }
 
-bool same_name(const std::optional<std::string_view>& a, std::string_view b) {
-  return a && equal_ignoring_case(*a, trim(b));
+// Whether a name in the file is the one a caller's name reaches.
+bool same_name(std::string_view inFile, std::string_view callers) {
+  std::optional<std::string_view> name = caller_name(callers);
+  return name && equal_ignoring_case(inFile, *name);
 }
 
 // Everything of the old file is still there: the bytes before the change and after it are the
@@ -105,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_untouched_bytes(input.file, after.bytes());
 
   for (const ProfileDocument::Entry& entry : before.entries()) {
-    if (!entry.section || (same_name(entry.section, input.section) &&
-                           equal_ignoring_case(entry.key, trim(input.key)))) {
+    if (!entry.section ||
+        (same_name(*entry.section, input.section) && same_name(entry.key, input.key))) {
       continue;
     }
     check(reread.find(*entry.section, entry.key) == before.find(*entry.section, entry.key));

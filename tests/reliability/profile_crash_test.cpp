@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "kernel/profile_document.h"
+#include "platform/extensions.h"
 #include "platform/kernel.h"
 #include "unit/profile_test_home.h"
 
@@ -42,10 +44,77 @@ std::string with_value(const std::string& bytes, const std::string& value) {
   return document.bytes();
 }
 
+// The shell's save of its list: twenty keys and the blanking after them in one batch.
+std::string list_of(const std::string& bytes, const std::string& name) {
+  ProfileDocument document(bytes);
+  for (int i = 0; i <= 20; ++i) {
+    document.set(kSection, "Cmd" + std::to_string(i), i < 20 ? name + std::to_string(i) : "");
+  }
+  return document.bytes();
+}
+
+bool save_list(const std::string& name) {
+  if (!BeginPrivateProfileBatch("nebbo.ini")) {
+    return false;
+  }
+  bool written = true;
+  for (int i = 0; i <= 20 && written; ++i) {
+    std::string key = "Cmd" + std::to_string(i);
+    std::string value = i < 20 ? name + std::to_string(i) : "";
+    written = WritePrivateProfileString(kSection, key.c_str(), value.c_str(), "nebbo.ini");
+  }
+  return EndPrivateProfileBatch("nebbo.ini", written) && written;
+}
+
 class ProfileCrash : public ProfileTestHome {
  protected:
-  // Starts a child that writes `value` and dies; kills it `delay` after it begins the write.
-  void write_and_kill(const std::string& value, std::chrono::microseconds delay) {
+  // Writes through the profile functions what `change` describes; false when that failed.
+  using Writer = std::function<bool(const std::string& name)>;
+  // The file's bytes after the change called `name`.
+  using Change = std::function<std::string(const std::string& bytes, const std::string& name)>;
+
+  // Rounds of: a child that makes a change and is killed at a random point, from before it
+  // starts to after it ends (the window over which kills are spread widens while the writers
+  // never get done and narrows once they do); the file must then be the old one or the changed
+  // one, and a change made after it must land, not held up by the dead writer's lock.
+  void kill_rounds(int rounds, unsigned seed, const Writer& write, const Change& change) {
+    std::string current = *read_bytes(in_home("nebbo.ini"));
+    double windowMicroseconds = 200;
+    std::mt19937 random(seed);
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int round = 0; round < rounds; ++round) {
+      std::string attempted = "killed writer " + std::to_string(round);
+      std::uniform_real_distribution<double> pick(0, windowMicroseconds);
+      run_and_kill([&] { write(attempted); },
+                   std::chrono::microseconds(static_cast<long>(pick(random))));
+
+      std::optional<std::string> after = read_bytes(in_home("nebbo.ini"));
+      ASSERT_TRUE(after.has_value()) << "round " << round << ": the file is gone";
+      std::string expectedNew = change(current, attempted);
+      if (*after == current) {
+        ++oldSeen;
+        windowMicroseconds *= 1.15;
+      } else {
+        windowMicroseconds *= 0.9;
+        ASSERT_TRUE(*after == expectedNew)
+            << "round " << round << ": neither the old nor the new file (" << after->size()
+            << " bytes; old " << current.size() << ", new " << expectedNew.size() << ")";
+        ++newSeen;
+      }
+
+      std::string next = "survivor " + std::to_string(round);
+      ASSERT_TRUE(write(next)) << "round " << round << ": the next write failed";
+      current = change(*after, next);
+      ASSERT_TRUE(read_bytes(in_home("nebbo.ini")) == current) << "round " << round;
+      ASSERT_EQ(listing(), std::vector<std::string>{"nebbo.ini"}) << "round " << round;
+    }
+    std::printf("final kill window %.0f us: %d killed, %d finished; old file %d, new file %d\n",
+                windowMicroseconds, killed_, finished_, oldSeen, newSeen);
+  }
+
+  // Starts a child that runs `writes` and dies; kills it `delay` after it begins.
+  void run_and_kill(const std::function<void()>& writes, std::chrono::microseconds delay) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
@@ -54,7 +123,7 @@ class ProfileCrash : public ProfileTestHome {
       close(ready[0]);
       char go = 'g';
       (void)!write(ready[1], &go, 1);
-      WritePrivateProfileString(kSection, kKey, value.c_str(), "nebbo.ini");
+      writes();
       _exit(0);
     }
     close(ready[1]);
@@ -85,43 +154,19 @@ class ProfileCrash : public ProfileTestHome {
 };
 
 TEST_F(ProfileCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
-  std::string current = initial_file();
-  put_bytes(in_home("nebbo.ini"), current);
+  put_bytes(in_home("nebbo.ini"), initial_file());
+  kill_rounds(
+      250, 12345,
+      [](const std::string& value) {
+        return WritePrivateProfileString(kSection, kKey, value.c_str(), "nebbo.ini") != 0;
+      },
+      with_value);
+}
 
-  // Kills fall anywhere from before the write starts to after it ends: the window over which
-  // they are spread widens while the writers never get done and narrows once they do.
-  double windowMicroseconds = 200;
-  std::mt19937 random(12345);
-  int oldSeen = 0;
-  int newSeen = 0;
-  for (int round = 0; round < 250; ++round) {
-    std::string attempted = "killed writer " + std::to_string(round);
-    std::uniform_real_distribution<double> pick(0, windowMicroseconds);
-    write_and_kill(attempted, std::chrono::microseconds(static_cast<long>(pick(random))));
-
-    std::optional<std::string> after = read_bytes(in_home("nebbo.ini"));
-    ASSERT_TRUE(after.has_value()) << "round " << round << ": the file is gone";
-    std::string expectedNew = with_value(current, attempted);
-    if (*after == current) {
-      ++oldSeen;
-      windowMicroseconds *= 1.15;
-    } else {
-      windowMicroseconds *= 0.9;
-      ASSERT_TRUE(*after == expectedNew)
-          << "round " << round << ": neither the old nor the new file (" << after->size()
-          << " bytes; old " << current.size() << ", new " << expectedNew.size() << ")";
-      ++newSeen;
-    }
-
-    std::string next = "survivor " + std::to_string(round);
-    ASSERT_TRUE(WritePrivateProfileString(kSection, kKey, next.c_str(), "nebbo.ini"))
-        << "round " << round << ": the next write failed";
-    current = with_value(*after, next);
-    ASSERT_TRUE(read_bytes(in_home("nebbo.ini")) == current) << "round " << round;
-    ASSERT_EQ(listing(), std::vector<std::string>{"nebbo.ini"}) << "round " << round;
-  }
-  std::printf("final kill window %.0f us: %d killed, %d finished; old file %d, new file %d\n",
-              windowMicroseconds, killed_, finished_, oldSeen, newSeen);
+// Killed at any point, a save of the list leaves every key of the old list or of the new one.
+TEST_F(ProfileCrash, AKilledListSaveLeavesTheOldOrTheNewList) {
+  put_bytes(in_home("nebbo.ini"), list_of(initial_file(), "first "));
+  kill_rounds(150, 54321, save_list, list_of);
 }
 
 }  // namespace

@@ -281,9 +281,9 @@ TEST_F(SetupDialog, OkWritesEverySettingInOrder) {
   click(IDOK);
   ASSERT_FALSE(setup_open());
   EXPECT_EQ(ini(),
-            "[Dimensions]\nStartupSizeX=300\nStartupSizeY=200\n\n"
-            "[MouseType]\nThreeButtonMouse=1\n\n"
-            "[Preferences]\n3DControls=1\nQuickLaunch=1\n\n"
+            "[Dimensions]\nStartupSizeX=300\nStartupSizeY=200\n"
+            "[MouseType]\nThreeButtonMouse=1\n"
+            "[Preferences]\n3DControls=1\nQuickLaunch=1\n"
             "[RightButton]\nMaximize=1\n");
 }
 
@@ -299,8 +299,8 @@ TEST_F(SetupDialog, OkWritesWhatTheDialogShows) {
   EXPECT_EQ(answer_message_box(), "Restart RiverOduzu to see changes!");
   ASSERT_FALSE(setup_open());
   EXPECT_EQ(ini(),
-            "[Preferences]\n3DControls=1\nQuickLaunch=0\n\n[Mousetype]\nThreeButtonMouse=0\n\n"
-            "[Dimensions]\nStartupSizeX=512\nStartupSizeY=384\n\n"
+            "[Preferences]\n3DControls=1\nQuickLaunch=0\n\n[Mousetype]\nThreeButtonMouse=0\n"
+            "[Dimensions]\nStartupSizeX=512\nStartupSizeY=384\n"
             "[RightButton]\nMaximize=0\n");
 }
 

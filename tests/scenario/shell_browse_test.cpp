@@ -64,7 +64,8 @@ TEST_F(Browsing, TheDialogOpensWithTheLastCommand) {
   session().key(VK_ESCAPE);
 }
 
-TEST_F(Browsing, AfterACancelledBrowseAStatusRecordsAnEmptyItem) {
+// A cancelled browse empties the command it opened with, and an empty command is never recorded.
+TEST_F(Browsing, AfterACancelledBrowseAStatusRecordsNothing) {
   install_nebbo();
   start_shell();
   enter_command("game.exe");
@@ -75,7 +76,7 @@ TEST_F(Browsing, AfterACancelledBrowseAStatusRecordsAnEmptyItem) {
   ASSERT_FALSE(browse_dialog());
   EXPECT_EQ(box_text(), "game.exe") << "the box keeps what it showed";
   post_status(32);
-  EXPECT_EQ(items(), (std::vector<std::string>{""}));
+  EXPECT_EQ(items(), (std::vector<std::string>{}));
 }
 
 TEST_F(Browsing, AStatusDuringABrowseRecordsTheNameItOpenedWith) {

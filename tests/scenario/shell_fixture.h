@@ -35,6 +35,30 @@ inline std::ostream& operator<<(std::ostream& out, const Launch& launch) {
   return out << launch.argumentCount << ":\"" << launch.argument << "\"";
 }
 
+// The settings file with section "MRUCommands" holding `values` as Cmd0, Cmd1, ..., then `rest`.
+inline std::string mru_file(const std::vector<std::string>& values, const std::string& rest = "") {
+  std::string bytes = "[MRUCommands]\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    bytes += "Cmd" + std::to_string(i) + "=" + values[i] + "\n";
+  }
+  return bytes + rest;
+}
+
+// "prefix0", "prefix1", ... `count` of them.
+inline std::vector<std::string> numbered(const std::string& prefix, int count) {
+  std::vector<std::string> items;
+  for (int i = 0; i < count; ++i) {
+    items.push_back(prefix + std::to_string(i));
+  }
+  return items;
+}
+
+inline std::vector<std::string> joined(std::vector<std::string> first,
+                                       const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
@@ -101,6 +125,13 @@ class ShellTest : public ::testing::Test {
   HWND browse_button() const { return GetDlgItem(mainWindow_, IDC_BROWSE_BUTTON); }
   HWND launch_button() const { return GetDlgItem(mainWindow_, IDC_LAUNCH_BUTTON); }
 
+  // Launches `command` and lets nebbo's report arrive with `status`.
+  void confirm(const std::string& command, WPARAM status = 32) {
+    std::size_t before = launches().size();
+    enter_command(command);
+    wait_for_launches(before + 1);
+    post_status(status);
+  }
   // Types into the command box what a person would, replacing what it held, and presses Enter.
   void enter_command(const std::string& text) {
     replace_text(command_edit(), text);
@@ -128,6 +159,7 @@ class ShellTest : public ::testing::Test {
   }
   // Alt+F4 on the main window; answers a "Could not write ini" box if one comes up.
   void close_shell() {
+    closedWith_.clear();
     session().key(VK_F4, static_cast<unsigned>(platform::Modifier::alt));
     for (int i = 0; i < 3 && session().running(); ++i) {
       if (HWND box = session().find_window(APP_CAPTION)) {

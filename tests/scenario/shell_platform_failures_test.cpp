@@ -155,10 +155,9 @@ TEST_F(PartWrite, SetupKeepsTheWritesBeforeTheFailureAndMakesNoneAfter) {
       << "Cancel does not undo the writes made";
 }
 
-// The list a, b, cccccccc over Cmd0=b, Cmd1=cccccccc: Cmd0 keeps the size, Cmd1 shrinks it, the
-// new Cmd2 would grow it and fails. The stale Cmd20 (never loaded) is not blanked, though that
-// would fit.
-TEST_F(PartWrite, TheListSaveStopsAtTheFailedWriteAndTheShellStillEnds) {
+// The list a, b, cccccccc over Cmd0=b, Cmd1=cccccccc: the whole list grows the file, so the save
+// fails, and the file keeps its old list complete, with no temporary file left beside it.
+TEST_F(PartWrite, TheListSaveFailsWholeAndTheShellStillEnds) {
   const std::string before = "[MRUCommands]\nCmd0=b\nCmd1=cccccccc\nCmd20=zzz\n";
   write_ini(before);
   install_nebbo();
@@ -174,7 +173,9 @@ TEST_F(PartWrite, TheListSaveStopsAtTheFailedWriteAndTheShellStillEnds) {
   }
   EXPECT_EQ(close_message(), "Could not write ini");
   EXPECT_FALSE(session().running());
-  EXPECT_EQ(ini(), "[MRUCommands]\nCmd0=a\nCmd1=b\nCmd20=zzz\n");
+  EXPECT_EQ(ini(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(session().config_dir()), {}), 1)
+      << "only nebbo.ini";
 }
 
 // ---- no number for "NebboMessage"

@@ -1,5 +1,7 @@
 // The recent-command list: statuses from nebbo, ordering, trimming, "Empty list", and the
 // settings file as the close leaves it.
+#include <optional>
+
 #include "scenario/shell_fixture.h"
 
 namespace shell_tests {
@@ -7,24 +9,7 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-std::string mru_file(const Items& values) {
-  std::string bytes = "[MRUCommands]\n";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    bytes += "Cmd" + std::to_string(i) + "=" + values[i] + "\n";
-  }
-  return bytes;
-}
-
-class RecentCommands : public ShellTest {
- protected:
-  // Launches `command` and lets nebbo's report arrive with `status`.
-  void confirm(const std::string& command, WPARAM status = 32) {
-    std::size_t before = launches().size();
-    enter_command(command);
-    wait_for_launches(before + 1);
-    post_status(status);
-  }
-};
+class RecentCommands : public ShellTest {};
 
 struct StatusCase {
   WPARAM status;
@@ -107,11 +92,39 @@ TEST_F(RecentCommands, ADuplicateFromTheFileIsRemovedFurtherDown) {
   EXPECT_EQ(items(), (Items{"x.exe", "x.exe", "a", "b", "c"}));
 }
 
-TEST_F(RecentCommands, AStatusBeforeAnyLaunchRecordsAnEmptyItem) {
+// Every copy of the shell hears every report: one that started nothing leaves its list alone.
+TEST_F(RecentCommands, AStatusWithNoLaunchWaitingChangesNothing) {
   write_ini(mru_file({"a.exe"}));
+  install_nebbo();
   start_shell();
   post_status(32);
-  EXPECT_EQ(items(), (Items{"", "a.exe"}));
+  EXPECT_EQ(items(), (Items{"a.exe"})) << "before any launch";
+
+  confirm("game.exe");
+  post_status(32);
+  post_status(8);
+  EXPECT_EQ(items(), (Items{"game.exe", "a.exe"})) << "a launch takes one report";
+  close_shell();
+  EXPECT_EQ(ini(), mru_file({"game.exe", "a.exe"}));
+}
+
+TEST_F(RecentCommands, AReportOfAFailedStartAnswersTheLaunch) {
+  install_nebbo();
+  start_shell();
+  confirm("game.exe", 2);
+  post_status(32);
+  EXPECT_EQ(items(), Items{});
+}
+
+TEST_F(RecentCommands, AnEmptyCommandIsNeverRecorded) {
+  write_ini(mru_file({"a.exe", "b.exe"}));
+  install_nebbo();
+  start_shell();
+  confirm("");
+  EXPECT_EQ(wait_for_launches(1), (std::vector<Launch>{{0, ""}}));
+  EXPECT_EQ(items(), (Items{"a.exe", "b.exe"}));
+  close_shell();
+  EXPECT_EQ(ini(), mru_file({"a.exe", "b.exe"}));
 }
 
 TEST_F(RecentCommands, ALateStatusRecordsTheLatestLaunch) {
@@ -164,7 +177,7 @@ TEST_F(RecentCommands, AStatusIsRecordedWhileAModalWindowIsOpen) {
   enter_command("third.exe");
   ASSERT_TRUE(session().find_window(APP_CAPTION)) << "the failure notice is open";
   post_status(8);
-  EXPECT_EQ(items(), (Items{"third.exe", "other.exe", "game.exe"}));
+  EXPECT_EQ(items(), (Items{"other.exe", "game.exe"})) << "no report is due for a failed start";
   EXPECT_EQ(answer_message_box(), "Could not launch Nebbo");
 }
 
@@ -176,6 +189,8 @@ struct StoredListCase {
   std::vector<std::string> confirm;  // commands launched and confirmed, in order
   bool emptyFirst;                   // "Empty list" before the launches
   std::string after;                 // the file once the shell has closed
+  // The file as another copy of the shell (or any program) left it before this one closes.
+  std::optional<std::string> meanwhile = std::nullopt;
 };
 void PrintTo(const StoredListCase& c, std::ostream* out) {
   *out << c.name;
@@ -192,8 +207,11 @@ TEST_P(StoredList, TheCloseWritesTheListAndBlanksWhatIsLeftOver) {
     system_command(IDM_EMPTY_LIST);
   for (const std::string& command : c.confirm)
     confirm(command);
+  if (c.meanwhile)
+    write_ini(*c.meanwhile);
   close_shell();
   ASSERT_FALSE(session().running());
+  EXPECT_EQ(close_message(), "");
   EXPECT_EQ(ini(), c.after);
 }
 
@@ -225,20 +243,47 @@ INSTANTIATE_TEST_SUITE_P(
                        "[MRUCommands]\nCmd0=a\nCmd1=\nCmd2=b\nCmd9=c\nCmd20=d\n",
                        {},
                        true,
-                       "[MRUCommands]\nCmd0=\nCmd1=\nCmd2=\nCmd9=\nCmd20=\n"}),
+                       "[MRUCommands]\nCmd0=\nCmd1=\nCmd2=\nCmd9=\nCmd20=\n"},
+        // Another copy saved its list while this one ran: this copy's commands come first,
+        // then the list as the file holds it at the close.
+        StoredListCase{"TheOtherCopysCommandsFollowThisCopys",
+                       mru_file({"a", "b"}),
+                       {"x", "y"},
+                       false,
+                       mru_file({"y", "x", "other", "a", "b"}),
+                       mru_file({"other", "a", "b"})},
+        StoredListCase{"DuplicatesGoWhateverTheirCase",
+                       mru_file({"a"}),
+                       {"Game.exe"},
+                       false,
+                       mru_file({"Game.exe", "a", ""}),
+                       mru_file({"GAME.EXE", "a", "game.exe"})},
+        StoredListCase{"TwentyAreKept",
+                       "",
+                       {"x", "y"},
+                       false,
+                       mru_file(joined({"y", "x"}, numbered("o", 18))),
+                       mru_file(numbered("o", 20))},
+        StoredListCase{"ACommandTheOtherCopyDroppedComesBackOnlyIfConfirmedHere",
+                       mru_file({"a", "b"}),
+                       {"b"},
+                       false,
+                       mru_file({"b", "c"}),
+                       mru_file({"c"})},
+        StoredListCase{
+            "OtherSectionsStayAsTheOtherCopyLeftThem",
+            mru_file({"a"}),
+            {"x"},
+            false,
+            "; theirs\n[Dimensions]\nStartupSizeX=512\n" + mru_file({"x", "z"}, "[End]\nk=v\n"),
+            "; theirs\n[Dimensions]\nStartupSizeX=512\n" + mru_file({"z"}, "[End]\nk=v\n")},
+        StoredListCase{"EmptyListDropsTheStoredListAsItIsAtTheClose",
+                       mru_file({"a", "b"}),
+                       {"x"},
+                       true,
+                       mru_file({"x", "", ""}),
+                       mru_file({"other", "a", "b"})}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(RecentCommands, AnEmptyItemIsStoredEmptyAndSkippedAtTheNextStart) {
-  write_ini(mru_file({"a.exe", "b.exe"}));
-  start_shell();
-  post_status(32);
-  ASSERT_EQ(items(), (Items{"", "a.exe", "b.exe"}));
-  close_shell();
-  EXPECT_EQ(ini(), mru_file({"", "a.exe", "b.exe"}));
-
-  start_shell();
-  EXPECT_EQ(items(), (Items{"a.exe", "b.exe"}));
-}
 
 TEST_F(RecentCommands, TheListSurvivesARestart) {
   install_nebbo();

@@ -247,7 +247,7 @@ TEST_F(ProfileApi, CrlfFilesStayCrlf) {
   ASSERT_TRUE(WritePrivateProfileString("Preferences", "QuickLaunch", "1", "nebbo.ini"));
   ASSERT_TRUE(WritePrivateProfileString("MRUCommands", "Cmd0", "x", "nebbo.ini"));
   EXPECT_EQ(read_bytes(in_home("nebbo.ini")),
-            "[Preferences]\r\n3DControls=0\r\nQuickLaunch=1\r\n\r\n[MRUCommands]\r\nCmd0=x\r\n");
+            "[Preferences]\r\n3DControls=0\r\nQuickLaunch=1\r\n[MRUCommands]\r\nCmd0=x\r\n");
 }
 
 TEST_F(ProfileApi, AFileReplacedByADirectoryFailsCleanly) {

@@ -65,7 +65,7 @@ TEST_P(ProfileFixture, ReadsAndWritesAsExpected) {
 }
 
 const FixtureCase kFixtures[] = {
-    {"bad_section", "Preferences", "3DControls", nullptr, "Preferences", "3DControls", "1"},
+    {"bad_section", "Preferences", "3DControls", "0", "Preferences", "3DControls", "1"},
     {"nul_bytes", "A", "x", "1", "A", "k", "new"},
     {"no_final_newline", "Dimensions", "StartupSizeY", "480", "MouseType", "ThreeButtonMouse", "0"},
     {"crlf", "MRUCommands", "Cmd0", "game.exe", "MRUCommands", "Cmd1", "other.exe"},
@@ -73,6 +73,7 @@ const FixtureCase kFixtures[] = {
     {"blanks_and_quotes", "Preferences", "QuickLaunch", "  spaced  ", "Preferences", "QuickLaunch",
      "0"},
     {"binary", "Preferences", "3DControls", nullptr, "Preferences", "3DControls", "0"},
+    {"bare_cr", "MRUCommands", "Cmd0", "game.exe", "MRUCommands", "Cmd1", "other.exe"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileFixture, testing::ValuesIn(kFixtures), PrintFixtureCase);
