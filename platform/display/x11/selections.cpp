@@ -16,7 +16,7 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerTime{2000};
 // Texts above this go by INCR: the largest request the server takes, bounded to keep each
 // request short.
-constexpr std::size_t kLargestPiece = 256 * 1024;
+constexpr std::size_t kLargestPiece = std::size_t{256} * 1024;
 
 std::string latin1_of(const std::string& utf8) {
   std::string out;

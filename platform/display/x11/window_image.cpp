@@ -74,14 +74,16 @@ void WindowImage::convert(const Pixel* pixels, int stride, const Rect& part) {
   for (int y = part.top; y < part.bottom; ++y) {
     const Pixel* source = pixels + static_cast<std::size_t>(y) * stride + part.left;
     char* row = bytes + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    const std::size_t bytes_per_pixel = layout.bits_per_pixel / 8;
+    char* first = row + static_cast<std::size_t>(part.left) * bytes_per_pixel;
     for (int x = 0; x < part.width(); ++x) {
       const std::uint32_t value = layout.value_of(source[x]);
-      const std::size_t column = static_cast<std::size_t>(part.left) + x;
-      if (layout.bits_per_pixel == 32) {
-        std::memcpy(row + column * 4, &value, 4);
+      char* at = first + static_cast<std::size_t>(x) * bytes_per_pixel;
+      if (bytes_per_pixel == 4) {
+        std::memcpy(at, &value, 4);
       } else {
         const auto narrow = static_cast<std::uint16_t>(value);
-        std::memcpy(row + column * 2, &narrow, 2);
+        std::memcpy(at, &narrow, 2);
       }
     }
   }
