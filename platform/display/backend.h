@@ -101,8 +101,9 @@ class Display {
   // Gives the keyboard focus to the window and raises it.
   virtual void activate(DisplayWindowId id) = 0;
   // A press on the caption: hands the move of the window to the desktop, which then follows the
-  // pointer itself from the press just reported, and returns true. False where the window system
-  // must move the window on each motion (a desktop that lets clients place windows).
+  // pointer itself from the press just reported (with its manager's snapping and limits; the
+  // button's release goes to the desktop), and returns true. False where the window system must
+  // move the window on each motion (a desktop that lets clients place windows).
   virtual bool begin_move(DisplayWindowId id) { return false; }
 
   // Shows the window's finished pixels; `dirty` is the part that changed.

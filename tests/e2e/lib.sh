@@ -55,6 +55,8 @@ e2e_begin() {
   for tool in Xvfb xdotool xwininfo xprop import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps test)"
   done
+  # Windows at the desktop's scale only where a test asks for it.
+  unset RIVERODUZU_SCALE GDK_SCALE
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
@@ -82,16 +84,21 @@ wait_until() {
   done
 }
 
-# start_x [--wm]: a 640x480 virtual screen on a free display number; with --wm, openbox on it.
-# Its depth is E2E_SCREEN_DEPTH (24 unless set); X_PID is the server's process id.
+# start_x [--wm]: a virtual screen on a free display number; with --wm, openbox on it. Its size is
+# E2E_SCREEN_SIZE (640x480 unless set), its depth E2E_SCREEN_DEPTH (24 unless set), and the lines
+# of E2E_X_RESOURCES (none unless set) are its resources, as xrdb loads them at a desktop's login.
+# X_PID is the server's process id. With resources the server keeps them when its last client
+# leaves (without -noreset it would start afresh, resources gone).
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
-  local display_file="$E2E_WORK/display" attempt number pid
+  local display_file="$E2E_WORK/display" attempt number pid keep=()
+  [[ -n "${E2E_X_RESOURCES:-}" ]] && keep=(-noreset)
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
-    Xvfb ":$number" -displayfd 7 -screen 0 "640x480x${E2E_SCREEN_DEPTH:-24}" -nolisten tcp \
+    Xvfb ":$number" -displayfd 7 -screen 0 "${E2E_SCREEN_SIZE:-640x480}x${E2E_SCREEN_DEPTH:-24}" \
+      -nolisten tcp "${keep[@]}" \
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
@@ -109,6 +116,10 @@ start_x() {
   unset WAYLAND_DISPLAY
   wait_until 10 xwininfo -root || fail "X server $DISPLAY does not answer"
   running "$pid" || fail "Xvfb on $DISPLAY ended: $(tail -n 3 "$E2E_WORK/xvfb.err")"
+  if [[ -n "${E2E_X_RESOURCES:-}" ]]; then
+    command -v xrdb >/dev/null || fail "xrdb is not installed (scripts/deps test)"
+    printf '%s\n' "$E2E_X_RESOURCES" | xrdb -merge - || fail "xrdb could not load the resources"
+  fi
   if [[ "${1:-}" == "--wm" ]]; then
     command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps test)"
     XDG_CONFIG_HOME="$E2E_WORK/config" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
@@ -208,6 +219,17 @@ screenshot() {
 # pixel FILE X Y: the colour at a point of a screenshot, as #RRGGBB.
 pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -Eo '#[0-9A-F]{6}' | head -n 1
+}
+
+# colour_near COLOUR EXPECTED: each channel of COLOUR (#RRGGBB) within 8 of EXPECTED's: what a
+# screen of fewer bits per channel can show of it.
+colour_near() {
+  local i a b
+  for i in 1 3 5; do
+    a=$((16#${1:i:2}))
+    b=$((16#${2:i:2}))
+    ((a - b <= 8 && b - a <= 8)) || return 1
+  done
 }
 
 # screen_pixel_is X Y COLOUR: the screen shows COLOUR (#RRGGBB) at the point now.

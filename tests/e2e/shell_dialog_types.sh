@@ -42,15 +42,7 @@ focus "$setup"
 xdotool key Tab Tab Tab
 type_text 0
 xdotool key Return
-message=""
-for _ in $(seq 100); do
-  for id in $(xdotool search --onlyvisible --pid "$PID_main" --name "^$SHELL_TITLE\$" 2>/dev/null); do
-    ((id != WIN_main)) && message=$id
-  done
-  [[ -n "$message" ]] && break
-  sleep 0.1
-done
-[[ -n "$message" ]] || fail "no message box for the invalid size"
+message=$(wait_message_box main) || fail "no message box for the invalid size"
 expect_modal_dialog "$message" "$setup" "the message box"
 shot shell_dialog_types >/dev/null
 xdotool key Return

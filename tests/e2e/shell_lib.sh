@@ -7,6 +7,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 SHELL_TITLE="Nebbo Shell"
+MESSAGE_TITLE="RiverOduzu"
 
 # shell_begin BIN_DIR [--wm]: the scratch folders, the recording nebbo and the X server.
 shell_begin() {
@@ -98,6 +99,14 @@ wait_window() {
     sleep 0.05
   done
   echo "$id"
+}
+
+# wait_message_box NAME: waits until the shell NAME shows a message box (titled
+# $MESSAGE_TITLE); prints its id, or is false after 10 seconds.
+wait_message_box() {
+  local pid="PID_$1" id
+  id=$(window_of_process "${!pid}" "$MESSAGE_TITLE")
+  [[ -n "$id" ]] && echo "$id"
 }
 
 # wait_gone TITLE: waits until no window with exactly this title is shown.

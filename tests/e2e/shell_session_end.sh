@@ -1,7 +1,7 @@
 # The shell starts nothing and writes nothing but its settings file: with no session bus set, no
 # D-Bus daemon is started and no ~/.dbus appears. When the X server goes away under it, the shell
-# ends as on a session end: the commands confirmed so far are in nebbo.ini, and it says why in one
-# line.
+# ends as on a session end, with status 0: the commands confirmed so far are in nebbo.ini, and it
+# says why in one line.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 unset DBUS_SESSION_BUS_ADDRESS

@@ -4,23 +4,11 @@
 source "$(dirname "$0")/lib.sh"
 bin=$1
 
-
-# near COLOUR EXPECTED: each channel of COLOUR (#RRGGBB) within 8 of EXPECTED's: what a screen of
-# fewer bits per channel can show of it.
-near() {
-  local i a b
-  for i in 1 3 5; do
-    a=$((16#${1:i:2}))
-    b=$((16#${2:i:2}))
-    ((a - b <= 8 && b - a <= 8)) || return 1
-  done
-}
-
 # expect_colour SHOT X Y EXPECTED WHAT
 expect_colour() {
   local got
   got=$(pixel "$1" "$2" "$3")
-  near "$got" "$4" || fail "depth $DEPTH: $5 is $got, not $4"
+  colour_near "$got" "$4" || fail "depth $DEPTH: $5 is $got, not $4"
 }
 
 visual_case() {

@@ -48,7 +48,7 @@ void set_cardinals(::Display* display, ::Window window, Atom property, Atom type
 }  // namespace
 
 TopLevel::TopLevel(Connection& connection, const VisualChoice& visual, DisplayWindowId id,
-                   const WindowPlacement& placement)
+                   const WindowPlacement& placement, const Rect& device_rect)
     : connection(connection),
       id(id),
       owner(placement.owner),
@@ -64,15 +64,15 @@ TopLevel::TopLevel(Connection& connection, const VisualChoice& visual, DisplayWi
   attributes.save_under = popup ? True : False;
   const unsigned long mask =
       CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask | CWOverrideRedirect | CWSaveUnder;
-  xid = XCreateWindow(connection.display(), connection.root(), rect.left, rect.top,
-                      static_cast<unsigned>(std::max(1, rect.width())),
-                      static_cast<unsigned>(std::max(1, rect.height())), 0, visual.depth,
+  xid = XCreateWindow(connection.display(), connection.root(), device_rect.left, device_rect.top,
+                      static_cast<unsigned>(std::max(1, device_rect.width())),
+                      static_cast<unsigned>(std::max(1, device_rect.height())), 0, visual.depth,
                       InputOutput, visual.visual, mask, &attributes);
   if (xid == None) {
     return;
   }
   gc = XCreateGC(connection.display(), xid, 0, nullptr);
-  set_identity();
+  set_identity(device_rect);
 }
 
 TopLevel::~TopLevel() {
@@ -86,7 +86,7 @@ TopLevel::~TopLevel() {
 }
 
 // What the desktop needs to know before the window is first mapped.
-void TopLevel::set_identity() {
+void TopLevel::set_identity(const Rect& device_rect) {
   ::Display* display = connection.display();
   const Atoms& atoms = connection.atoms();
   std::string name = connection.program_name();
@@ -110,10 +110,10 @@ void TopLevel::set_identity() {
                 {kMotifDecorationsFlag, 0, 0, 0, 0});
   XSizeHints size{};
   size.flags = USPosition | USSize | PPosition | PSize;
-  size.x = rect.left;
-  size.y = rect.top;
-  size.width = rect.width();
-  size.height = rect.height();
+  size.x = device_rect.left;
+  size.y = device_rect.top;
+  size.width = device_rect.width();
+  size.height = device_rect.height();
   XSetWMNormalHints(display, xid, &size);
   XWMHints hints{};
   hints.flags = InputHint | StateHint;

@@ -15,8 +15,9 @@
 namespace platform::x11 {
 
 struct TopLevel {
+  // `device_rect` is the placement's rectangle in the server's pixels.
   TopLevel(Connection& connection, const VisualChoice& visual, DisplayWindowId id,
-           const WindowPlacement& placement);
+           const WindowPlacement& placement, const Rect& device_rect);
   ~TopLevel();
   TopLevel(const TopLevel&) = delete;
   TopLevel& operator=(const TopLevel&) = delete;
@@ -37,7 +38,7 @@ struct TopLevel {
   bool popup;
   ::Window xid = None;
   GC gc = nullptr;
-  Rect rect;                // where it was last placed, screen coordinates
+  Rect rect;                // where it was last placed, logical screen coordinates
   bool visible = false;     // shown by the window system
   bool mapped = false;      // viewable, as the server last said
   bool reparented = false;  // in a window manager's frame
@@ -46,7 +47,7 @@ struct TopLevel {
   WindowImage image;
 
  private:
-  void set_identity();
+  void set_identity(const Rect& device_rect);
   void set_window_state_modal(bool modal);
 };
 

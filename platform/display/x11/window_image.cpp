@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "display/scale.h"
+
 namespace platform::x11 {
 
 WindowImage::WindowImage(::Display* display, const VisualChoice& visual)
@@ -20,7 +22,8 @@ void WindowImage::resize(int width, int height) {
     XDestroyImage(image_);
     image_ = nullptr;
   }
-  bytes_.clear();
+  words_.clear();
+  scaled_.clear();
   width_ = width;
   height_ = height;
   if (width <= 0 || height <= 0) {
@@ -34,33 +37,45 @@ void WindowImage::resize(int width, int height) {
   }
   // Values are written in this machine's order; Xlib swaps them for a server that differs.
   image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  bytes_.resize(static_cast<std::size_t>(image_->bytes_per_line) * height);
-  image_->data = bytes_.data();
+  const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * height;
+  words_.resize((bytes + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t));
+  image_->data = reinterpret_cast<char*>(words_.data());
 }
 
-void WindowImage::update(const Surface& pixels, const Rect& dirty) {
-  if (pixels.width() != width_ || pixels.height() != height_ || image_ == nullptr) {
-    resize(pixels.width(), pixels.height());
-    convert(pixels, pixels.bounds());
-    return;
+void WindowImage::update(const Surface& pixels, const Rect& dirty, int scale) {
+  Rect part = dirty.intersect(pixels.bounds());
+  if (pixels.width() * scale != width_ || pixels.height() * scale != height_ || scale != scale_ ||
+      image_ == nullptr) {
+    scale_ = scale;
+    resize(pixels.width() * scale, pixels.height() * scale);
+    part = pixels.bounds();
   }
-  convert(pixels, dirty.intersect(pixels.bounds()));
-}
-
-void WindowImage::convert(const Surface& pixels, const Rect& part) {
   if (image_ == nullptr || part.empty()) {
     return;
   }
+  // Our own layout: the blocks are written straight into the image.
+  if (visual_.layout.is_native()) {
+    scale_into(pixels, part, scale, words_.data(), image_->bytes_per_line / 4);
+    return;
+  }
+  if (scale == 1) {
+    convert(pixels.data(), pixels.width(), part);
+    return;
+  }
+  scaled_.resize(static_cast<std::size_t>(width_) * height_);
+  convert(scaled_.data(), width_, scale_into(pixels, part, scale, scaled_.data(), width_));
+}
+
+// Pixel values of another layout for the `part` of `pixels` (rows `stride` pixels apart), which
+// has the image's size.
+void WindowImage::convert(const Pixel* pixels, int stride, const Rect& part) {
   const PixelLayout& layout = visual_.layout;
+  char* bytes = image_->data;
   for (int y = part.top; y < part.bottom; ++y) {
-    const Pixel* source = pixels.data() + static_cast<std::size_t>(y) * pixels.width() + part.left;
-    char* row = bytes_.data() + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    const Pixel* source = pixels + static_cast<std::size_t>(y) * stride + part.left;
+    char* row = bytes + static_cast<std::size_t>(y) * image_->bytes_per_line;
     const std::size_t bytes_per_pixel = layout.bits_per_pixel / 8;
     char* first = row + static_cast<std::size_t>(part.left) * bytes_per_pixel;
-    if (layout.is_native()) {
-      std::memcpy(first, source, static_cast<std::size_t>(part.width()) * 4);
-      continue;
-    }
     for (int x = 0; x < part.width(); ++x) {
       const std::uint32_t value = layout.value_of(source[x]);
       char* at = first + static_cast<std::size_t>(x) * bytes_per_pixel;

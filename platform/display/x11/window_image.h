@@ -1,11 +1,12 @@
-// A window's last presented pixels, kept in the visual's own format so that the X server can be
-// given any part of them again (after an Expose) without asking the window system to paint.
-// The one place where our pixels become X pixels.
+// A window's last presented pixels, kept in the visual's own format and at the window's scale (each
+// logical pixel an N x N block) so that the X server can be given any part of them again (after an
+// Expose) without asking the window system to paint. The one place where our pixels become X
+// pixels.
 #pragma once
 
 #include <X11/Xlib.h>
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "display/x11/visual.h"
@@ -22,18 +23,21 @@ class WindowImage {
 
   bool empty() const { return image_ == nullptr; }
 
-  // Takes the `dirty` part of `pixels` (the whole window when its size changed).
-  void update(const Surface& pixels, const Rect& dirty);
-  // Sends the `part` of the kept pixels to the window.
+  // Takes the `dirty` part of `pixels` (the whole window when its size or scale changed), each
+  // pixel as a `scale` x `scale` block.
+  void update(const Surface& pixels, const Rect& dirty, int scale);
+  // Sends the `part` of the kept pixels to the window, in device pixels.
   void put(::Window window, GC gc, const Rect& part) const;
 
  private:
   void resize(int width, int height);
-  void convert(const Surface& pixels, const Rect& part);
+  void convert(const Pixel* pixels, int stride, const Rect& part);
 
   ::Display* display_;
   const VisualChoice& visual_;
-  std::vector<char> bytes_;
+  std::vector<std::uint32_t> words_;  // the image's bytes, aligned for whole pixels
+  std::vector<Pixel> scaled_;         // our pixels at scale, for a visual that needs converting
+  int scale_ = 1;
   XImage* image_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -10,9 +10,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <algorithm>
-
 #include "display/frame_metrics.h"
+#include "display/x11/desktop_scale.h"
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
 #include "display/x11/x11_display_impl.h"
@@ -21,9 +20,10 @@ namespace platform {
 namespace x11 {
 
 X11Display::X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
-                       std::unique_ptr<EventSources> sources)
+                       std::unique_ptr<EventSources> sources, int scale)
     : connection_(std::move(connection)),
       visual_(visual),
+      scale_(scale),
       sources_(std::move(sources)),
       keyboard_(*connection_),
       pointer_([this](::Window xid) { return role_of(xid); }),
@@ -51,8 +51,9 @@ std::unique_ptr<X11Display> X11Display::open(const std::string& program_name, st
   if (!sources) {
     return nullptr;
   }
+  const int scale = desktop_scale(connection->display(), program_name.c_str());
   return std::unique_ptr<X11Display>(
-      new X11Display(std::move(connection), *visual, std::move(sources)));
+      new X11Display(std::move(connection), *visual, std::move(sources), scale));
 }
 
 X11Display::~X11Display() {
@@ -90,8 +91,8 @@ std::optional<WindowRole> X11Display::role_of(::Window xid) {
 
 ScreenMetrics X11Display::metrics() const {
   ScreenMetrics metrics;
-  metrics.width = DisplayWidth(connection_->display(), connection_->screen());
-  metrics.height = DisplayHeight(connection_->display(), connection_->screen());
+  metrics.width = scale_.to_logical(DisplayWidth(connection_->display(), connection_->screen()));
+  metrics.height = scale_.to_logical(DisplayHeight(connection_->display(), connection_->screen()));
   metrics.caption_height = kCaptionHeight;
   metrics.border_width = kBorderWidth;
   metrics.min_window_width = kMinWindowWidth;
@@ -107,7 +108,8 @@ void X11Display::create_window(DisplayWindowId id, const WindowPlacement& placem
   if (!live()) {
     return;
   }
-  auto window = std::make_unique<TopLevel>(*connection_, visual_, id, placement);
+  auto window = std::make_unique<TopLevel>(*connection_, visual_, id, placement,
+                                           scale_.to_device(placement.rect));
   if (!window->made()) {
     return;
   }
@@ -149,9 +151,9 @@ void X11Display::move_window(DisplayWindowId id, const Rect& rect) {
   }
   window->rect = rect;
   window->requested_positions.push_back({rect.left, rect.top});
-  XMoveResizeWindow(connection_->display(), window->xid, rect.left, rect.top,
-                    static_cast<unsigned>(std::max(1, rect.width())),
-                    static_cast<unsigned>(std::max(1, rect.height())));
+  XMoveResizeWindow(connection_->display(), window->xid, scale_.to_device(rect.left),
+                    scale_.to_device(rect.top), scale_.device_extent(rect.width()),
+                    scale_.device_extent(rect.height()));
 }
 
 void X11Display::show_window(DisplayWindowId id, bool visible) {
@@ -253,9 +255,9 @@ void X11Display::present(DisplayWindowId id, const Surface& pixels, const Rect& 
   if (window == nullptr || !live()) {
     return;
   }
-  window->image.update(pixels, dirty);
+  window->image.update(pixels, dirty, scale_.factor());
   if (window->mapped) {
-    put_pixels(*window, dirty);
+    put_pixels(*window, scale_.to_device(dirty));
   }
 }
 
@@ -294,7 +296,8 @@ void X11Display::set_primary_text(const std::string& utf8) {
   }
 }
 
-// The manager moves the window itself, following the pointer from the press on, with its own
+// The manager moves the window itself, following the pointer from the press on (where it really
+// was, in the server's pixels: a logical position would be up to N - 1 pixels off), with its own
 // snapping and limits. Our implicit grab of the pointer must end first, or it could not take it.
 bool X11Display::begin_move(DisplayWindowId id) {
   TopLevel* window = find(id);
@@ -312,7 +315,8 @@ bool X11Display::begin_move(DisplayWindowId id) {
 
 void X11Display::set_caret(DisplayWindowId id, const Rect& caret) {
   if (TopLevel* window = find(id); window != nullptr && live()) {
-    keyboard_.set_caret(window->xid, caret.left, caret.top, caret.height());
+    const Rect at = scale_.to_device(caret);
+    keyboard_.set_caret(window->xid, at.left, at.top, at.height());
   }
 }
 

@@ -112,7 +112,7 @@ void X11Display::handle(XEvent& event) {
     case ButtonRelease:
       return on_button(event.xbutton);
     case MotionNotify:
-      return pointer_.on_motion(event.xmotion, pending_);
+      return pointer_.on_motion(scale_.logical_event(event.xmotion), pending_);
     case FocusIn:
     case FocusOut:
       return on_focus(event.xfocus);
@@ -161,7 +161,7 @@ void X11Display::on_button(XButtonEvent& event) {
       !connection_->has_window_manager()) {
     give_focus(*window);
   }
-  pointer_.on_button(event, pending_);
+  pointer_.on_button(scale_.logical_event(event), pending_);
 }
 
 void X11Display::on_focus(XFocusChangeEvent& event) {
@@ -205,7 +205,9 @@ void X11Display::follow_screen_position(TopLevel& window) {
   }
 }
 
-void X11Display::follow_position(TopLevel& window, int x, int y) {
+void X11Display::follow_position(TopLevel& window, int device_x, int device_y) {
+  const int x = scale_.to_logical(device_x);
+  const int y = scale_.to_logical(device_y);
   if (window.confirm_requested_position(x, y) || (x == window.rect.left && y == window.rect.top)) {
     return;
   }

@@ -13,6 +13,7 @@
 
 #include "display/backend.h"
 #include "display/x11/connection.h"
+#include "display/x11/device_scale.h"
 #include "display/x11/event_sources.h"
 #include "display/x11/keyboard.h"
 #include "display/x11/pointer_input.h"
@@ -50,7 +51,7 @@ class X11Display final : public Display {
 
  private:
   X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
-             std::unique_ptr<EventSources> sources);
+             std::unique_ptr<EventSources> sources, int scale);
 
   TopLevel* find(DisplayWindowId id);
   TopLevel* find_xid(::Window xid);
@@ -71,7 +72,7 @@ class X11Display final : public Display {
   void on_expose(const XExposeEvent& event);
   void on_configure(const XConfigureEvent& event);
   void follow_screen_position(TopLevel& window);
-  void follow_position(TopLevel& window, int x, int y);
+  void follow_position(TopLevel& window, int device_x, int device_y);
   void on_map(const XMapEvent& event);
   void on_client_message(const XClientMessageEvent& event);
   void put_pixels(TopLevel& window, const Rect& part);
@@ -80,6 +81,7 @@ class X11Display final : public Display {
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
+  DeviceScale scale_;
   std::unique_ptr<EventSources> sources_;
   ::Window helper_ = None;  // never shown: owns the selections, sends startup messages
   std::optional<Selections> selections_;
