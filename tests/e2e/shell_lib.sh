@@ -66,8 +66,22 @@ start_shell() {
 # alone; the commands in $TMP_SETUP, when set, run there first. The X server stays outside: the
 # shell reaches it through its abstract socket. The test's own folder must then lie outside /tmp
 # (private_tmp_begin). Needs the right to mount (root).
-PRIVATE_TMP=(unshare --mount --propagation private
-  bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && eval "${TMP_SETUP:-}" && exec "$0" "$@"')
+# When the build tree itself lies below /tmp (a checkout in /tmp), the folder right below /tmp
+# that holds it ($PRIVATE_TMP_KEEP) is put back over the fresh /tmp, opened before /tmp is covered
+# and bound from that descriptor.
+PRIVATE_TMP=(unshare --mount --propagation private bash -c '
+  top=""
+  if [[ ${PRIVATE_TMP_KEEP:-} == /tmp/?* ]]; then
+    rest=${PRIVATE_TMP_KEEP#/tmp/}
+    top=/tmp/${rest%%/*}
+    exec 9<"$top" || exit 1
+  fi
+  mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
+  if [[ -n $top ]]; then
+    mkdir -p "$top" && mount --no-canonicalize --bind /proc/self/fd/9 "$top" || exit 1
+    exec 9<&-
+  fi
+  eval "${TMP_SETUP:-}" && exec "$0" "$@"')
 
 # private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
 # /tmp, where a private /tmp would hide it. Ends the test as passed, with a note, where no mount
@@ -78,7 +92,8 @@ private_tmp_begin() {
     exit 0
   fi
   TMPDIR=$(cd "$1/.." && pwd)
-  export TMPDIR
+  PRIVATE_TMP_KEEP=$TMPDIR
+  export TMPDIR PRIVATE_TMP_KEEP
   shell_begin "$1"
 }
 

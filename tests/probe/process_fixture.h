@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -23,13 +24,44 @@
 
 namespace process_test {
 
+// The folder right below /tmp on the way to `path` ("/tmp/a" for "/tmp/a/b"), or empty when `path`
+// does not lie below /tmp.
+inline std::string folder_below_tmp(const std::filesystem::path& path) {
+  auto part = path.begin();
+  if (path.is_relative() || ++part == path.end() || *part != "tmp" || ++part == path.end())
+    return {};
+  return (std::filesystem::path("/tmp") / *part).string();
+}
+
 // Gives this process a /tmp of its own (a fresh tmpfs in a mount namespace of its own), so that
-// what the code under test makes in /tmp is the test's alone, whatever runs beside it. Needs the
+// what the code under test makes in /tmp is the test's alone, whatever runs beside it. When the
+// test's own programs or its working folder lie below /tmp (a checkout in /tmp), their folder is
+// put back over the fresh /tmp, bound from a descriptor opened before /tmp was covered. Needs the
 // right to mount (root); false when it cannot be had. Call before anything is made in /tmp.
 inline bool take_private_tmp() {
-  return unshare(CLONE_NEWNS) == 0 &&
-         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  std::error_code ignored;
+  std::vector<std::string> kept;
+  for (const std::filesystem::path& place :
+       {std::filesystem::current_path(ignored),
+        std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path()}) {
+    std::string folder = folder_below_tmp(place);
+    if (!folder.empty() && std::find(kept.begin(), kept.end(), folder) == kept.end())
+      kept.push_back(folder);
+  }
+  std::vector<int> descriptors;
+  for (const std::string& folder : kept)
+    descriptors.push_back(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  bool taken = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const std::string source = "/proc/self/fd/" + std::to_string(descriptors[i]);
+    taken = taken && descriptors[i] >= 0 && mkdir(kept[i].c_str(), 0755) == 0 &&
+            mount(source.c_str(), kept[i].c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+    if (descriptors[i] >= 0)
+      close(descriptors[i]);
+  }
+  return taken;
 }
 
 class TempDir {

@@ -1,8 +1,8 @@
-#include "base/utf8.h"
 #include "support/installed_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 
 namespace testing_support {

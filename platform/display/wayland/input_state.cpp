@@ -1,6 +1,6 @@
-#include "base/utf8.h"
 #include "display/wayland/input_state.h"
 
+#include "base/utf8.h"
 #include "gdi/text.h"
 
 namespace platform::wayland {

@@ -1,5 +1,4 @@
 #include "display/x11/keyboard.h"
-#include "base/utf8.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/utf8.h"
 #include "display/keysym_map.h"
 
 namespace platform::x11 {

@@ -1,11 +1,12 @@
 #include "display/x11/selections.h"
-#include "base/utf8.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
+
+#include "base/utf8.h"
 
 namespace platform::x11 {
 namespace {

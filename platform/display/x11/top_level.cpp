@@ -1,5 +1,4 @@
 #include "display/x11/top_level.h"
-#include "base/utf8.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -10,6 +9,7 @@
 #include <climits>
 #include <vector>
 
+#include "base/utf8.h"
 #include "display/x11/window_manager_requests.h"
 
 namespace platform::x11 {
