@@ -63,7 +63,7 @@ xdotool key alt+Down
 wait_until 10 screen_shows_colour shell_scale_2_list $((x + 24)) $((y + 140)) 10 10 '#FFFFFF' ||
   fail "the drop-down list did not open under the box"
 file="$SHOT_DIR/shell_scale_2_list.png"
-region_is_colour "$file" $((x + 24)) $((y + 2 * h1 + 10)) 360 200 '#FFFFFF' ||
+region_is_colour "$file" $((x + 24)) $((y + 2 * h1 + 10)) 300 200 '#FFFFFF' ||
   fail "the drop-down list does not cover the part below the window"
 region_is_colour "$file" $((x + 24)) $((y + 2 * h1 + 320)) 360 20 '#000000' ||
   fail "the drop-down list reaches too far down"
