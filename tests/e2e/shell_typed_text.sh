@@ -3,6 +3,10 @@
 # then one line on standard error says so.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
+# xdotool types a character the keyboard map lacks by binding it to a spare key for a few
+# milliseconds; the suggestion list's first opening, after the first letter, can outlast that, and
+# the key then reads as nothing. A real keyboard keeps its map, so the suggestions stay out here.
+printf '[Preferences]\nAutoComplete=0\n' >"$SETTINGS_FILE"
 
 typed='Iıé€x привет'
 run=0
