@@ -49,7 +49,11 @@ mkdir -p "$bin_env"
 cat >"$bin_env/nebbo" <<SCRIPT
 #!/bin/sh
 cat /proc/\$\$/environ >'$E2E_WORK/child.environ'
-grep -E '^Sig(Blk|Ign):' /proc/\$\$/status >'$E2E_WORK/child.signals'
+# Read by the shell itself: a command it started would see the shell's mask while it is blocked
+# for the fork.
+while read -r field mask; do
+  case \$field in SigBlk:|SigIgn:) echo "\$field \$mask" ;; esac
+done </proc/\$\$/status >'$E2E_WORK/child.signals'
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 '$BIN_DIR/nebbo-report' 32; echo \$? >>'$REPORTS_FILE'
 SCRIPT
