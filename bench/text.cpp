@@ -14,7 +14,7 @@ using platform::gdi::Canvas;
 using platform::gdi::GdiState;
 
 constexpr char kLatin[] = "Quick Launch on Browse";
-constexpr char kJapanese[] = "\u65e5\u672c\u8a9e";                                  // 日本語
+constexpr char kJapanese[] = "\u65e5\u672c\u8a9e";                                     // 日本語
 constexpr char kArabic[] = "\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645";  // سلام عليكم
 
 // One whole paint of `text` in a fresh GdiState: for a first character beyond the face, the font

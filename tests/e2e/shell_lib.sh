@@ -44,10 +44,9 @@ EOF
   chmod 755 "$1/nebbo"
 }
 
-# start_shell NAME [WRAPPER...]: a copy of the shell, its output in $E2E_WORK/NAME.out and .err,
-# its process id in PID_NAME and its window in WIN_NAME. A WRAPPER command, given, runs first and
-# ends with `exec "$0"`: it starts the shell in its own process (so PID_NAME stays the shell's).
-start_shell() {
+# spawn_shell NAME [WRAPPER...]: starts a copy of the shell in the background, its output in
+# $E2E_WORK/NAME.out and .err and its process id in PID_NAME, without waiting for its window.
+spawn_shell() {
   local name=$1
   shift
   # Every signal at its default, as a desktop launcher starts it (a script's background job would
@@ -56,8 +55,16 @@ start_shell() {
   local pid=$!
   track "$pid"
   eval "PID_$name=$pid"
-  local id
-  id=$(window_of_process "$pid" "$SHELL_TITLE") || fail "the shell $name showed no window"
+}
+
+# start_shell NAME [WRAPPER...]: a copy of the shell, its output in $E2E_WORK/NAME.out and .err,
+# its process id in PID_NAME and its window in WIN_NAME. A WRAPPER command, given, runs first and
+# ends with `exec "$0"`: it starts the shell in its own process (so PID_NAME stays the shell's).
+start_shell() {
+  local name=$1
+  spawn_shell "$@"
+  local pid_var="PID_$name" id
+  id=$(window_of_process "${!pid_var}" "$SHELL_TITLE") || fail "the shell $name showed no window"
   eval "WIN_$name=$id"
 }
 

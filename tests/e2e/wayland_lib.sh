@@ -49,12 +49,7 @@ weston_window() { xwininfo -root -tree | awk '/"Weston Compositor/ {print $1; fo
 # It has shown its window once the active caption is on the screen.
 start_wayland_shell() {
   local name=$1
-  shift
-  # Every signal at its default, as a desktop launcher starts it.
-  env --default-signal "$@" "$BIN_DIR/riveroduzu" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
-  local pid=$!
-  track "$pid"
-  eval "PID_$name=$pid"
+  spawn_shell "$@"
   wait_until 10 caption_at >/dev/null || fail "the shell $name showed no window"
 }
 

@@ -8,8 +8,9 @@
 #include "platform/types.h"
 
 #define ACO_RECENTLIST 0x0001 /* the box's items that begin with the text, ignoring case */
-#define ACO_FILESYSTEM 0x0002 /* the entries of the directory of the path at the end of the text \
-                               */
+#define ACO_FILESYSTEM                                                      \
+  0x0002 /* the entries of the directory of the path at the end of the text \
+          */
 
 // Turns auto-completion on for the combo box `box` (CBS_DROPDOWN) with the sources in `sources`.
 // FALSE when `box` is not an editable combo box or `sources` names none; calling it again replaces
