@@ -4,8 +4,10 @@
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 # xdotool types a character the keyboard map lacks by binding it to a spare key for a few
-# milliseconds; the suggestion list's first opening, after the first letter, can outlast that, and
-# the key then reads as nothing. A real keyboard keeps its map, so the suggestions stay out here.
+# milliseconds. A key read after that reads as nothing, and a first use can keep the shell busy
+# longer (the suggestion list's first opening, the installed fonts brought in by the first Cyrillic
+# letter). A real keyboard keeps its map; here the suggestions stay out and the characters come at
+# a pace that leaves each first use behind before the next key.
 printf '[Preferences]\nAutoComplete=0\n' >"$SETTINGS_FILE"
 
 typed='Iıé€x привет'
@@ -16,7 +18,7 @@ for modifiers in "" "@im=none-running"; do
   start_shell "copy$run"
   win="WIN_copy$run"
   focus "${!win}"
-  type_text "$typed"
+  xdotool type --delay 150 -- "$typed"
   xdotool key Return
   wait_launches "$run"
   expect_launch "$run" "$typed"
