@@ -48,8 +48,13 @@ SCRIPT
   track "$(cat "$dir/panel.pid")"
   IBUS_ENV+=(DBUS_SESSION_BUS_ADDRESS="$IBUS_BUS")
   wait_until 20 ibus_has_engine "$engine" || fail "IBus did not take the engine $engine"
+  # A program that opens the input method before the XIM server has said it is there waits for it.
+  wait_until 10 ibus_xim_server_listed || fail "IBus's XIM server did not appear on the display"
   export XMODIFIERS=@im=ibus
 }
+
+# ibus_xim_server_listed: the display's list of XIM servers holds IBus's.
+ibus_xim_server_listed() { xprop -root XIM_SERVERS 2>/dev/null | grep -qF '@server=ibus'; }
 
 # end_ibus_session: every process that carries the test's private bus address (the daemon's
 # helpers, the services the bus started) ends too, by its id, before the tracked ones.
