@@ -11,6 +11,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE
 
 E2E_PIDS=()
 E2E_WORK=""
+SANITIZER_REPORT='^==[0-9]+==(ERROR|WARNING): [A-Za-z]+Sanitizer|: runtime error: '
 
 fail() {
   echo "FAIL: $*" >&2
@@ -34,6 +35,19 @@ e2e_cleanup() {
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # Under the sanitizer build, a report from any program here fails the test, also from one whose
+  # status no check looks at.
+  local reports
+  if [[ $status -eq 0 && -n "$E2E_WORK" ]] &&
+    reports=$(grep -lE "$SANITIZER_REPORT" "$E2E_WORK"/*.err 2>/dev/null); then
+    echo "FAIL: a sanitizer reported a fault in: $(basename -a $reports | tr '\n' ' ')" >&2
+    local report
+    for report in $reports; do
+      echo "---- $(basename "$report") (the report's start)" >&2
+      grep -m 1 -A 30 -E "$SANITIZER_REPORT" "$report" >&2 || true
+    done
+    status=1
+  fi
   if [[ $status -ne 0 && -n "$E2E_WORK" ]]; then
     local f
     for f in "$E2E_WORK"/*.out "$E2E_WORK"/*.err; do

@@ -8,7 +8,8 @@ command -v strace >/dev/null || fail "strace is not installed (scripts/deps test
 printf '[Preferences]\n3DControls=1\n\n[MRUCommands]\nCmd0=game.exe\nCmd1=other.exe\n' \
   >"$SETTINGS_FILE"
 TRACE="$E2E_WORK/opens.trace"
-strace -f -qq -e trace=open,openat,openat2 -o "$TRACE" "$BIN_DIR/riveroduzu" \
+# LeakSanitizer cannot work under ptrace: a sanitized shell runs here without its leak check.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=open,openat,openat2 -o "$TRACE" "$BIN_DIR/riveroduzu" \
   >"$E2E_WORK/shell.out" 2>"$E2E_WORK/shell.err" &
 PID_shell=$!
 track "$PID_shell"

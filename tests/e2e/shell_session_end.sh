@@ -14,7 +14,7 @@ dbus_processes() {
   for comm in /proc/[0-9]*/comm; do
     name=$(cat "$comm" 2>/dev/null) || continue
     [[ "$name" == dbus-daemon || "$name" == dbus-launch ]] || continue
-    tr '\0' '\n' <"${comm%/comm}/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
+    tr '\0' '\n' 2>/dev/null <"${comm%/comm}/environ" | grep -qx "DISPLAY=$DISPLAY" &&
       echo "${comm%/comm}"
   done
 }

@@ -83,8 +83,11 @@ weston_shot() {
   echo "$SHOT_DIR/$1.png"
 }
 
-# click_at X Y: a click at that point of weston's output.
+# click_at X Y: a click at that point of weston's output. The pointer comes in from the screen's
+# free corner each time: weston follows it only from an entry into its window that it has seen,
+# and one made while it was still starting is missed.
 click_at() {
+  xdotool mousemove 639 479
   xdotool mousemove "$1" "$2"
   xdotool mousemove_relative 1 0
   xdotool click 1
