@@ -8,8 +8,8 @@ command -v wl-copy >/dev/null || fail "wl-clipboard is not installed (scripts/de
 start_wayland_shell main
 # On weston, wl-copy and wl-paste take the keyboard for a moment with a surface of their own;
 # the keys wait until it is back with the shell.
-printf '%s' 'pasted  "words"' | timeout 10 wl-copy
-sleep 2
+printf '%s' 'pasted  "words"' >"$E2E_WORK/copied"
+keyboard_back_after timeout 10 wl-copy <"$E2E_WORK/copied"
 xdotool key ctrl+v Return
 wait_launches 1
 expect_launch 1 'pasted  "words"'
@@ -17,9 +17,9 @@ expect_launch 1 'pasted  "words"'
 xdotool key End shift+Home
 type_text 'copied text'
 xdotool key End shift+Home ctrl+c
-pasted=$(timeout 10 wl-paste --no-newline) || fail "wl-paste failed"
+keyboard_back_after timeout 10 wl-paste --no-newline >"$E2E_WORK/pasted"
+pasted=$(cat "$E2E_WORK/pasted")
 [[ "$pasted" == 'copied text' ]] || fail "wl-paste read '$pasted', expected 'copied text'"
-sleep 2
 
 # weston repeats after 400 ms, 40 times a second.
 xdotool key End shift+Home
