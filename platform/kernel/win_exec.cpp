@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kernel/child_reaper.h"
+#include "kernel/diagnostics.h"
 #include "kernel/entry_environment.h"
+#include "kernel/start_failure.h"
 #include "platform/kernel.h"
 
 namespace platform {
@@ -21,34 +23,45 @@ constexpr UINT kStarted = 33;
 constexpr UINT kNotFound = 2;
 constexpr UINT kNotExecutable = 11;
 
-std::string search_path() {
+SearchedPath searched_path() {
+  SearchedPath searched;
   if (const char* path = std::getenv("PATH")) {
-    return path;
+    searched.text = path;
+  } else {
+    searched.from_environment = false;
+    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
+    if (fallback.empty()) {
+      searched.text = "/bin:/usr/bin";
+    } else {
+      confstr(_CS_PATH, fallback.data(), fallback.size());
+      fallback.pop_back();  // the terminator that confstr counts
+      searched.text = fallback;
+    }
   }
-  std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
-  if (fallback.empty()) {
-    return "/bin:/usr/bin";
-  }
-  confstr(_CS_PATH, fallback.data(), fallback.size());
-  fallback.pop_back();  // the terminator that confstr counts
-  return fallback;
-}
-
-std::vector<std::string> absolute_search_directories() {
-  std::vector<std::string> directories;
-  const std::string search = search_path();
-  std::string_view path = search;
+  std::string_view path = searched.text;
   while (true) {
     std::size_t colon = path.find(':');
     std::string_view entry = path.substr(0, colon);
     if (!entry.empty() && entry.front() == '/') {
-      directories.emplace_back(entry);
+      searched.directories.emplace_back(entry);
     }
     if (colon == std::string_view::npos) {
-      return directories;
+      return searched;
     }
     path.remove_prefix(colon + 1);
   }
+}
+
+// What one start came to: started, or the result and the reason why not; `missing` when there was
+// no file of that name to start.
+struct Attempt {
+  UINT result = kStarted;
+  std::string reason;
+  bool missing = false;
+};
+
+Attempt failed(const std::string& file, int error, bool missing = false) {
+  return {win_exec_result_for(error), start_failure_reason(file, error), missing};
 }
 
 // The spawn settings that every child gets; owns the posix_spawn objects.
@@ -105,10 +118,10 @@ class SpawnSettings {
   posix_spawnattr_t attributes_{};
 };
 
-UINT start(const std::string& file, const SplitCommandLine& line) {
+Attempt start(const std::string& file, const SplitCommandLine& line) {
   SpawnSettings settings;
   if (!settings.valid()) {
-    return 0;
+    return {0, "cannot start " + file + ": the settings of a new process cannot be prepared"};
   }
   std::string name = line.program;
   std::string argument = line.argument.value_or(std::string());
@@ -116,35 +129,51 @@ UINT start(const std::string& file, const SplitCommandLine& line) {
   pid_t child = 0;
   int error = settings.spawn(file, argv, child);
   if (error != 0) {
-    return win_exec_result_for(error);  // posix_spawn has collected the failed child itself
+    return failed(file, error);  // posix_spawn has collected the failed child itself
   }
   ChildReaper::instance().adopt(child);
-  return kStarted;
+  return {};
 }
 
-UINT start_file(const std::string& file, const SplitCommandLine& line) {
+Attempt start_file(const std::string& file, const SplitCommandLine& line) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) {
-    return win_exec_result_for(errno);
+    return failed(file, errno, errno == ENOENT || errno == ENOTDIR);
   }
   if (S_ISDIR(status.st_mode)) {
-    return kNotExecutable;
+    return failed(file, EISDIR);
   }
   return start(file, line);
 }
 
-UINT start_from_path(const SplitCommandLine& line) {
-  UINT first_failure = kNotFound;
-  for (const std::string& directory : absolute_search_directories()) {
-    UINT result = start_file(directory + "/" + line.program, line);
-    if (result == kStarted) {
-      return result;
+Attempt start_from_path(const SplitCommandLine& line) {
+  const SearchedPath searched = searched_path();
+  std::optional<Attempt> first_failure;
+  for (const std::string& directory : searched.directories) {
+    Attempt attempt = start_file(directory + "/" + line.program, line);
+    if (attempt.result == kStarted) {
+      return attempt;
     }
-    if (first_failure == kNotFound) {
-      first_failure = result;
+    if (!first_failure && !attempt.missing) {
+      first_failure = attempt;
     }
   }
-  return first_failure;
+  return first_failure.value_or(Attempt{kNotFound, not_found_reason(line.program, searched)});
+}
+
+Attempt start_line(const SplitCommandLine& line) {
+  if (line.program.empty()) {
+    return {kNotFound, "cannot start a program: the command line names none"};
+  }
+  if (line.program.front() == '/') {
+    return start_file(line.program, line);
+  }
+  if (line.program.find('/') != std::string::npos) {
+    return {kNotFound, "cannot start " + line.program +
+                           ": a name with a \"/\" must be an absolute path, since programs are "
+                           "never taken from the current directory"};
+  }
+  return start_from_path(line);
 }
 
 }  // namespace
@@ -188,15 +217,9 @@ UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
   if (commandLine == nullptr) {
     return 0;
   }
-  platform::SplitCommandLine line = platform::split_command_line(commandLine);
-  if (line.program.empty()) {
-    return platform::kNotFound;
+  platform::Attempt attempt = platform::start_line(platform::split_command_line(commandLine));
+  if (attempt.result != platform::kStarted) {
+    platform::say(attempt.reason);
   }
-  if (line.program.front() == '/') {
-    return platform::start_file(line.program, line);
-  }
-  if (line.program.find('/') != std::string::npos) {
-    return platform::kNotFound;
-  }
-  return platform::start_from_path(line);
+  return attempt.result;
 }
