@@ -250,15 +250,9 @@ start_desk_shell() {
 # dialog from it, whose OK writes the settings and gives the keyboard back; Alt+F4 closes it with
 # the list written.
 check_shell_basics() {
-  local x y w file
-  file=$(desk_shot "${DESK}_window")
-  read -r x y w < <(caption_at "$file") || fail "the screenshot shows no active caption"
-  # The blue runs from the system-menu box to the right border (218 - 1 - 18 - 1), 17 high.
-  ((w == 198)) || fail "the caption is $w wide, expected 198"
-  [[ "$(pixel "$file" $((x + 3)) $((y + 16)))" == "$ACTIVE_CAPTION" ]] || fail "the caption is short"
-  [[ "$(pixel "$file" $((x + 3)) $((y + 17)))" != "$ACTIVE_CAPTION" ]] || fail "the caption is tall"
-  region_has_colour "$file" $((x - 5)) $((y + 25)) 150 10 '#FFFFFF' || fail "no command box"
-  region_has_colour "$file" $((x - 15)) $((y + 40)) 200 5 '#C0C0C0' || fail "no window face"
+  local x y w
+  expect_main_window "$(desk_shot "${DESK}_window")"
+  x=$CAPTION_X y=$CAPTION_Y w=$CAPTION_W
 
   desk_type "on $DESK"
   desk_key Return
