@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/pasted_text.h"
 
 namespace platform {
 
@@ -60,12 +61,19 @@ class HeadlessDisplay : public Display {
   void watch_fd(int fd) override;
   void wake() override;
   void beep() override { ++beeps_; }
-  std::string clipboard_text() override { return clipboard_; }
+  // As another program would have left them, and read as the real back ends read them.
+  std::string clipboard_text() override { return read_as_pasted(clipboard_); }
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
-  std::string primary_text() override { return primary_; }
+  std::string primary_text() override { return read_as_pasted(primary_); }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
 
  private:
+  static std::string read_as_pasted(const std::string& raw) {
+    PasteTransfer transfer;
+    transfer.add(raw);
+    return transfer.text();
+  }
+
   ScreenMetrics metrics_;
   std::deque<InputEvent> input_;
   std::map<DisplayWindowId, HeadlessWindow> windows_;

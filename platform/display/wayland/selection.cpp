@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "display/pasted_text.h"
 #include "display/pipe.h"
 
 namespace platform::wayland {
@@ -18,8 +19,8 @@ namespace {
 // The text types, best first.
 constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
                                       "TEXT", "STRING"};
+// How long a reader may take over the text we offer.
 constexpr auto kTransferLimit = std::chrono::seconds(1);
-constexpr std::size_t kMaxText = 1 << 20;
 
 // Milliseconds left until `deadline`, at least 0.
 int left_ms(Clock::time_point deadline) {
@@ -145,18 +146,24 @@ std::string Clipboard::text() {
   wl_data_offer_receive(selection_->offer.get(), type, pipe.write_end.get());
   pipe.write_end.reset();
   wl_display_flush(display_);
-  const auto deadline = Clock::now() + kTransferLimit;
-  std::string text;
+  PasteTransfer transfer;
   char chunk[4096];
-  while (text.size() < kMaxText && ready(pipe.read_end.get(), POLLIN, deadline)) {
+  for (;;) {
+    if (transfer.expired() || !ready(pipe.read_end.get(), POLLIN, transfer.deadline())) {
+      return {};  // the owner passed the time limit
+    }
     ssize_t got = ::read(pipe.read_end.get(), chunk, sizeof chunk);
     if (got > 0) {
-      text.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (!transfer.add(std::string_view(chunk, static_cast<std::size_t>(got)))) {
+        break;  // as much as a paste takes: the rest is not read
+      }
+    } else if (got == 0) {
       break;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return {};
     }
   }
-  return text;
+  return transfer.text();
 }
 
 void Clipboard::set_text(const std::string& utf8) {

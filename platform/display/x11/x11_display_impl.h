@@ -78,6 +78,7 @@ class X11Display final : public Display {
   void put_pixels(TopLevel& window, const Rect& part);
   void after_first_paint();
   void note_time(const XEvent& event);
+  int until_selection_expiry() const;
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
