@@ -86,8 +86,8 @@ class SpawnSettings {
   bool valid() const { return valid_; }
 
   // 0 with the child's id in `child`, or the errno value that starting it failed with.
-  int spawn(const std::string& file, char* const argv[], pid_t& child) const {
-    std::vector<std::string> environment = child_environment();
+  int spawn(const std::string& file, char* const argv[], std::vector<std::string> environment,
+            pid_t& child) const {
     std::vector<char*> entries;
     entries.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
@@ -105,46 +105,64 @@ class SpawnSettings {
   posix_spawnattr_t attributes_{};
 };
 
-UINT start(const std::string& file, const SplitCommandLine& line) {
+// The caller's environment as it started, with the launch's own entries in place of any of the
+// same names.
+std::vector<std::string> environment_with(const std::vector<std::string>& launch_environment) {
+  std::vector<std::string> environment = child_environment();
+  for (const std::string& added : launch_environment) {
+    const std::string_view name = std::string_view(added).substr(0, added.find('=') + 1);
+    std::erase_if(environment,
+                  [name](const std::string& entry) { return entry.starts_with(name); });
+  }
+  environment.insert(environment.end(), launch_environment.begin(), launch_environment.end());
+  return environment;
+}
+
+struct Start {
+  const SplitCommandLine& line;
+  const std::vector<std::string>& environment;
+};
+
+ProgramStart start(const std::string& file, const Start& what) {
   SpawnSettings settings;
   if (!settings.valid()) {
-    return 0;
+    return {};
   }
-  std::string name = line.program;
-  std::string argument = line.argument.value_or(std::string());
-  char* argv[] = {name.data(), line.argument ? argument.data() : nullptr, nullptr};
+  std::string name = what.line.program;
+  std::string argument = what.line.argument.value_or(std::string());
+  char* argv[] = {name.data(), what.line.argument ? argument.data() : nullptr, nullptr};
   pid_t child = 0;
-  int error = settings.spawn(file, argv, child);
+  int error = settings.spawn(file, argv, what.environment, child);
   if (error != 0) {
-    return win_exec_result_for(error);  // posix_spawn has collected the failed child itself
+    return {win_exec_result_for(error)};  // posix_spawn has collected the failed child itself
   }
   ChildReaper::instance().adopt(child);
-  return kStarted;
+  return {kStarted, child};
 }
 
-UINT start_file(const std::string& file, const SplitCommandLine& line) {
+ProgramStart start_file(const std::string& file, const Start& what) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) {
-    return win_exec_result_for(errno);
+    return {win_exec_result_for(errno)};
   }
   if (S_ISDIR(status.st_mode)) {
-    return kNotExecutable;
+    return {kNotExecutable};
   }
-  return start(file, line);
+  return start(file, what);
 }
 
-UINT start_from_path(const SplitCommandLine& line) {
+ProgramStart start_from_path(const Start& what) {
   UINT first_failure = kNotFound;
   for (const std::string& directory : absolute_search_directories()) {
-    UINT result = start_file(directory + "/" + line.program, line);
-    if (result == kStarted) {
-      return result;
+    ProgramStart started = start_file(directory + "/" + what.line.program, what);
+    if (started.result == kStarted) {
+      return started;
     }
     if (first_failure == kNotFound) {
-      first_failure = result;
+      first_failure = started.result;
     }
   }
-  return first_failure;
+  return {first_failure};
 }
 
 }  // namespace
@@ -182,21 +200,16 @@ UINT win_exec_result_for(int error) {
   }
 }
 
-}  // namespace platform
-
-UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
-  if (commandLine == nullptr) {
-    return 0;
+ProgramStart start_program(std::string_view command_line,
+                           const std::vector<std::string>& launch_environment) {
+  const SplitCommandLine line = split_command_line(command_line);
+  if (line.program.empty() ||
+      (line.program.front() != '/' && line.program.find('/') != std::string::npos)) {
+    return {kNotFound};
   }
-  platform::SplitCommandLine line = platform::split_command_line(commandLine);
-  if (line.program.empty()) {
-    return platform::kNotFound;
-  }
-  if (line.program.front() == '/') {
-    return platform::start_file(line.program, line);
-  }
-  if (line.program.find('/') != std::string::npos) {
-    return platform::kNotFound;
-  }
-  return platform::start_from_path(line);
+  const std::vector<std::string> environment = environment_with(launch_environment);
+  const Start what{line, environment};
+  return line.program.front() == '/' ? start_file(line.program, what) : start_from_path(what);
 }
+
+}  // namespace platform

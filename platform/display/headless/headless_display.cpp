@@ -64,7 +64,8 @@ void HeadlessDisplay::activate(DisplayWindowId id) {
 
 void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect&) {
   auto it = windows_.find(id);
-  if (it == windows_.end()) return;
+  if (it == windows_.end())
+    return;
   it->second.pixels = pixels;
   ++it->second.presents;
   // For looking at a headless run: every frame of every window saved as a PNG.
@@ -127,6 +128,23 @@ void HeadlessDisplay::watch_fd(int fd) {
 void HeadlessDisplay::wake() {
   std::lock_guard lock(wake_mutex_);
   woken_ = true;
+}
+
+LaunchHandoff HeadlessDisplay::begin_launch(const LaunchRequest& request) {
+  HeadlessLaunch& launch = launches_.emplace_back(HeadlessLaunch{request});
+  if (!announce_launches_) {
+    return {};
+  }
+  launch.id = "headless-" + std::to_string(launches_.size());
+  return {launch.id, {"DESKTOP_STARTUP_ID=" + launch.id}};
+}
+
+void HeadlessDisplay::end_launch(const std::string& id) {
+  for (HeadlessLaunch& launch : launches_) {
+    if (launch.id == id) {
+      launch.ended = true;
+    }
+  }
 }
 
 }  // namespace platform
