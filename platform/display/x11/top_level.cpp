@@ -188,7 +188,9 @@ void TopLevel::set_dialog_of(::Window owner_xid, bool modal) {
   set_window_state_modal(modal && owner_xid != None);
 }
 
-// A window not yet mapped carries its state as a property; a mapped one asks the manager.
+// A window not yet mapped carries its state as a property; a mapped one asks the manager. One
+// whose map is asked for but not yet confirmed does both: the manager may have read the property
+// already, or not be managing the window yet.
 void TopLevel::set_window_state_modal(bool modal) {
   ::Display* display = connection.display();
   const Atoms& atoms = connection.atoms();
@@ -199,7 +201,9 @@ void TopLevel::set_window_state_modal(bool modal) {
     } else {
       XDeleteProperty(display, xid, atoms.net_wm_state);
     }
-    return;
+    if (!visible) {
+      return;
+    }
   }
   ask_to_set_modal(connection, xid, modal);
 }
