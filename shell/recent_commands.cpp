@@ -141,13 +141,14 @@ void NoteLaunchStarted() {
   launchWaiting = TRUE;
 }
 
-// Every copy of the shell hears every report; only the one that started a nebbo takes it.
+// Every copy of the shell hears every report; only the one that started a nebbo takes it. A
+// status the shell ignores changes nothing: the launch goes on waiting for one it takes.
 void RememberCommand(HWND hwnd, WPARAM status) {
-  if (!launchWaiting) {
+  if (!launchWaiting || !IsGoodStart(status)) {
     return;
   }
   launchWaiting = FALSE;
-  if (!IsGoodStart(status) || commandText[0] == '\0') {
+  if (commandText[0] == '\0') {
     return;
   }
   LPARAM command = reinterpret_cast<LPARAM>(commandText);

@@ -185,7 +185,11 @@ bool ProfileDocument::set(std::string_view section, std::string_view key, std::s
 
 void ProfileDocument::replace_value(const Line& line, std::string_view stored) {
   std::size_t valueStart = parse_line(content(line)).valueStart;
-  bytes_.replace(line.begin + valueStart, line.length - valueStart, stored);
+  std::string rewritten(stored);
+  if (line.endingLength == 0) {
+    rewritten += line_ending();  // a rewritten last line ends as a new one would
+  }
+  bytes_.replace(line.begin + valueStart, line.length - valueStart, rewritten);
 }
 
 void ProfileDocument::insert_after(const Line& line, std::string_view text) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kernel/child_reaper.h"
+#include "kernel/diagnostics.h"
 #include "kernel/entry_environment.h"
+#include "kernel/start_failure.h"
 #include "platform/kernel.h"
 
 namespace platform {
@@ -21,34 +23,46 @@ constexpr UINT kStarted = 33;
 constexpr UINT kNotFound = 2;
 constexpr UINT kNotExecutable = 11;
 
-std::string search_path() {
+SearchedPath searched_path() {
+  SearchedPath searched;
   if (const char* path = std::getenv("PATH")) {
-    return path;
+    searched.text = path;
+  } else {
+    searched.from_environment = false;
+    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
+    if (fallback.empty()) {
+      searched.text = "/bin:/usr/bin";
+    } else {
+      confstr(_CS_PATH, fallback.data(), fallback.size());
+      fallback.pop_back();  // the terminator that confstr counts
+      searched.text = fallback;
+    }
   }
-  std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
-  if (fallback.empty()) {
-    return "/bin:/usr/bin";
-  }
-  confstr(_CS_PATH, fallback.data(), fallback.size());
-  fallback.pop_back();  // the terminator that confstr counts
-  return fallback;
-}
-
-std::vector<std::string> absolute_search_directories() {
-  std::vector<std::string> directories;
-  const std::string search = search_path();
-  std::string_view path = search;
+  std::string_view path = searched.text;
   while (true) {
     std::size_t colon = path.find(':');
     std::string_view entry = path.substr(0, colon);
     if (!entry.empty() && entry.front() == '/') {
-      directories.emplace_back(entry);
+      searched.directories.emplace_back(entry);
     }
     if (colon == std::string_view::npos) {
-      return directories;
+      return searched;
     }
     path.remove_prefix(colon + 1);
   }
+}
+
+// What one start came to: started, or the result and the reason why not; `missing` when there was
+// no file of that name to start.
+struct Attempt {
+  UINT result = kStarted;
+  std::string reason;
+  bool missing = false;
+  pid_t child = 0;  // the started process
+};
+
+Attempt failed(const std::string& file, int error, bool missing = false) {
+  return {win_exec_result_for(error), start_failure_reason(file, error), missing};
 }
 
 // The spawn settings that every child gets; owns the posix_spawn objects.
@@ -118,15 +132,16 @@ std::vector<std::string> environment_with(const std::vector<std::string>& launch
   return environment;
 }
 
+// What is started: the command line, split, and the environment the program gets.
 struct Start {
-  const SplitCommandLine& line;
-  const std::vector<std::string>& environment;
+  SplitCommandLine line;
+  std::vector<std::string> environment;
 };
 
-ProgramStart start(const std::string& file, const Start& what) {
+Attempt start(const std::string& file, const Start& what) {
   SpawnSettings settings;
   if (!settings.valid()) {
-    return {};
+    return {0, "cannot start " + file + ": the settings of a new process cannot be prepared"};
   }
   std::string name = what.line.program;
   std::string argument = what.line.argument.value_or(std::string());
@@ -134,35 +149,53 @@ ProgramStart start(const std::string& file, const Start& what) {
   pid_t child = 0;
   int error = settings.spawn(file, argv, what.environment, child);
   if (error != 0) {
-    return {win_exec_result_for(error)};  // posix_spawn has collected the failed child itself
+    return failed(file, error);  // posix_spawn has collected the failed child itself
   }
   ChildReaper::instance().adopt(child);
-  return {kStarted, child};
+  return {.child = child};
 }
 
-ProgramStart start_file(const std::string& file, const Start& what) {
+Attempt start_file(const std::string& file, const Start& what) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) {
-    return {win_exec_result_for(errno)};
+    return failed(file, errno, errno == ENOENT || errno == ENOTDIR);
   }
   if (S_ISDIR(status.st_mode)) {
-    return {kNotExecutable};
+    return failed(file, EISDIR);
   }
   return start(file, what);
 }
 
-ProgramStart start_from_path(const Start& what) {
-  UINT first_failure = kNotFound;
-  for (const std::string& directory : absolute_search_directories()) {
-    ProgramStart started = start_file(directory + "/" + what.line.program, what);
-    if (started.result == kStarted) {
-      return started;
+Attempt start_from_path(const Start& what) {
+  const SplitCommandLine& line = what.line;
+  const SearchedPath searched = searched_path();
+  std::optional<Attempt> first_failure;
+  for (const std::string& directory : searched.directories) {
+    Attempt attempt = start_file(directory + "/" + line.program, what);
+    if (attempt.result == kStarted) {
+      return attempt;
     }
-    if (first_failure == kNotFound) {
-      first_failure = started.result;
+    if (!first_failure && !attempt.missing) {
+      first_failure = attempt;
     }
   }
-  return {first_failure};
+  return first_failure.value_or(Attempt{kNotFound, not_found_reason(line.program, searched)});
+}
+
+Attempt start_line(const Start& what) {
+  const SplitCommandLine& line = what.line;
+  if (line.program.empty()) {
+    return {kNotFound, "cannot start a program: the command line names none"};
+  }
+  if (line.program.front() == '/') {
+    return start_file(line.program, what);
+  }
+  if (line.program.find('/') != std::string::npos) {
+    return {kNotFound, "cannot start " + line.program +
+                           ": a name with a \"/\" must be an absolute path, since programs are "
+                           "never taken from the current directory"};
+  }
+  return start_from_path(what);
 }
 
 }  // namespace
@@ -202,14 +235,12 @@ UINT win_exec_result_for(int error) {
 
 ProgramStart start_program(std::string_view command_line,
                            const std::vector<std::string>& launch_environment) {
-  const SplitCommandLine line = split_command_line(command_line);
-  if (line.program.empty() ||
-      (line.program.front() != '/' && line.program.find('/') != std::string::npos)) {
-    return {kNotFound};
+  const Attempt attempt =
+      start_line(Start{split_command_line(command_line), environment_with(launch_environment)});
+  if (attempt.result != kStarted) {
+    say(attempt.reason);
   }
-  const std::vector<std::string> environment = environment_with(launch_environment);
-  const Start what{line, environment};
-  return line.program.front() == '/' ? start_file(line.program, what) : start_from_path(what);
+  return {attempt.result, attempt.child};
 }
 
 }  // namespace platform

@@ -26,7 +26,9 @@
 // which collects it when it ends, so the caller never waits and no zombie is left.
 //
 // Results: 33 started; 2 not found; 5 not permitted; 8 out of memory or processes; 11 not an
-// executable (a directory, or a file the system cannot run); 0 any other failure.
+// executable (a directory, or a file the system cannot run); 0 any other failure. A start that
+// fails also says why in one line on standard error: the file and the reason, or for a bare name
+// that no directory holds, the directories searched (kernel/start_failure.h).
 #pragma once
 
 #include <sys/types.h>

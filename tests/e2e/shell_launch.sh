@@ -1,6 +1,7 @@
 # A command typed into the real shell starts nebbo with exactly that one argument; once nebbo
 # reports a good start the command is listed, the list survives a close, and the next start offers
-# it first. "exit" closes the shell; other spellings of it are commands.
+# it first. "exit" closes the shell; other spellings of it are commands. Where no nebbo can be
+# found, the message box says it could not launch and standard error says why.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
@@ -47,4 +48,16 @@ xdotool key Return
 expect_exit second
 (($(launches) == 3)) || fail "\"exit\" started nebbo"
 expect_setting MRUCommands Cmd1 "$command"
+
+mkdir -p "$E2E_WORK/empty-bin"
+start_shell lost env PATH="$E2E_WORK/empty-bin"
+focus "$WIN_lost"
+xdotool key Return
+wait_message_box lost >/dev/null || fail "a launch without nebbo showed no message box"
+expected="riveroduzu: cannot start nebbo: no directory of PATH holds it (searched $E2E_WORK/empty-bin)"
+wait_until 10 grep -qxF -- "$expected" "$E2E_WORK/lost.err" ||
+  fail "standard error does not say why: $(cat "$E2E_WORK/lost.err")"
+xdotool key Return
+wait_gone "$MESSAGE_TITLE"
+close_shell lost
 echo PASS

@@ -93,12 +93,16 @@ PRIVATE_TMP=(unshare --mount --propagation private bash -c '
   eval "${TMP_SETUP:-}" && exec "$0" "$@"')
 
 # private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
-# /tmp, where a private /tmp would hide it. Ends the test as passed, with a note, where no mount
-# namespace can be had.
+# /tmp, where a private /tmp would hide it. Skips the test (status 77, which CTest counts as
+# skipped) where this user may not make a mount namespace; fails where root cannot.
 private_tmp_begin() {
-  if ! unshare --mount --propagation private true 2>/dev/null; then
-    echo "PASS (skipped: no mount namespace of its own can be had here)"
-    exit 0
+  local why
+  if ! why=$(unshare --mount --propagation private true 2>&1); then
+    if (($(id -u) != 0)); then
+      echo "SKIP: needs the right to make a mount namespace of its own (root)"
+      exit 77
+    fi
+    fail "no mount namespace of its own: $why"
   fi
   TMPDIR=$(cd "$1/.." && pwd)
   PRIVATE_TMP_KEEP=$TMPDIR

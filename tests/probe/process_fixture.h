@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,12 +35,29 @@ inline std::string folder_below_tmp(const std::filesystem::path& path) {
   return (std::filesystem::path("/tmp") / *part).string();
 }
 
+// What became of a wish for a /tmp of its own: taken, refused because this process may not make
+// a mount namespace (it is not root: the test cannot run here), or failed on the way (a fault).
+struct PrivateTmp {
+  bool taken = false;
+  bool permitted = true;
+  std::string failure;  // the step that failed, with the system's reason
+};
+
+// What a test says when it skips for want of a mount namespace: the reason tests/may-not-run
+// allows.
+inline constexpr const char* kNeedsMountNamespace =
+    "needs the right to make a mount namespace of its own (root)";
+
 // Gives this process a /tmp of its own (a fresh tmpfs in a mount namespace of its own), so that
 // what the code under test makes in /tmp is the test's alone, whatever runs beside it. When the
 // test's own programs or its working folder lie below /tmp (a checkout in /tmp), their folder is
-// put back over the fresh /tmp, bound from a descriptor opened before /tmp was covered. Needs the
-// right to mount (root); false when it cannot be had. Call before anything is made in /tmp.
-inline bool take_private_tmp() {
+// put back over the fresh /tmp, bound from a descriptor opened inside the new namespace before
+// /tmp was covered: the kernel binds only from a mount of the caller's own namespace. Call before
+// anything is made in /tmp.
+inline PrivateTmp take_private_tmp() {
+  auto failed = [](const std::string& step) {
+    return PrivateTmp{false, true, step + ": " + std::strerror(errno)};
+  };
   std::error_code ignored;
   std::vector<std::string> kept;
   for (const std::filesystem::path& place :
@@ -48,26 +67,41 @@ inline bool take_private_tmp() {
     if (!folder.empty() && std::find(kept.begin(), kept.end(), folder) == kept.end())
       kept.push_back(folder);
   }
+  if (unshare(CLONE_NEWNS) != 0)
+    return errno == EPERM ? PrivateTmp{false, false, kNeedsMountNamespace} : failed("unshare");
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return failed("making the mounts private");
   std::vector<int> descriptors;
-  for (const std::string& folder : kept)
+  auto close_all = [&descriptors] {
+    for (int fd : descriptors)
+      close(fd);
+  };
+  for (const std::string& folder : kept) {
     descriptors.push_back(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  bool taken = unshare(CLONE_NEWNS) == 0 &&
-               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    const std::string source = "/proc/self/fd/" + std::to_string(descriptors[i]);
-    taken = taken && descriptors[i] >= 0 && mkdir(kept[i].c_str(), 0755) == 0 &&
-            mount(source.c_str(), kept[i].c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
-    if (descriptors[i] >= 0)
-      close(descriptors[i]);
+    if (descriptors.back() < 0) {
+      descriptors.pop_back();
+      PrivateTmp result = failed("opening " + folder);
+      close_all();
+      return result;
+    }
   }
-  return taken;
+  PrivateTmp result{true, true, {}};
+  if (mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
+    result = failed("mounting a tmpfs on /tmp");
+  for (std::size_t i = 0; result.taken && i < kept.size(); ++i) {
+    const std::string source = "/proc/self/fd/" + std::to_string(descriptors[i]);
+    if (mkdir(kept[i].c_str(), 0755) != 0 ||
+        mount(source.c_str(), kept[i].c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+      result = failed("binding " + kept[i] + " back");
+  }
+  close_all();
+  return result;
 }
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "riveroduzu-XXXXXX").string();
+  explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "riveroduzu-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
       path_ = pattern;
     }

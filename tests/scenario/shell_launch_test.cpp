@@ -1,4 +1,6 @@
 // Launching from the command box: what the started nebbo receives, "exit", and a missing nebbo.
+#include <gmock/gmock.h>
+
 #include "scenario/shell_fixture.h"
 
 namespace shell_tests {
@@ -81,10 +83,15 @@ TEST_F(ShellLaunch, OnlyTheExactWordExitCloses) {
   EXPECT_EQ(arguments, expected);
 }
 
-TEST_F(ShellLaunch, WithoutNebboOnPathTheShellSaysSoAndStaysOpen) {
+TEST_F(ShellLaunch, WithoutNebboOnPathTheShellSaysSoAndWhyAndStaysOpen) {
   remove_nebbo_from_path();
   start_shell();
+  ::testing::internal::CaptureStderr();
   enter_command("game.exe");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, ::testing::EndsWith(": cannot start nebbo: no directory of PATH holds it "
+                                        "(searched " +
+                                        (binDir_.string() + "/empty") + ")\n"));
   EXPECT_EQ(answer_message_box(), "Could not launch Nebbo");
   EXPECT_TRUE(session().running());
   EXPECT_FALSE(session().find_window(APP_CAPTION));

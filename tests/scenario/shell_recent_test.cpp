@@ -108,12 +108,26 @@ TEST_F(RecentCommands, AStatusWithNoLaunchWaitingChangesNothing) {
   EXPECT_EQ(ini(), mru_file({"game.exe", "a.exe"}));
 }
 
-TEST_F(RecentCommands, AReportOfAFailedStartAnswersTheLaunch) {
-  install_nebbo();
-  start_shell();
-  confirm("game.exe", 2);
-  post_status(32);
-  EXPECT_EQ(items(), Items{});
+// A status the shell ignores is not an answer: the launch goes on waiting for the one it takes,
+// which records the command, then stops waiting.
+TEST_F(RecentCommands, AnIgnoredStatusLeavesTheLaunchWaiting) {
+  struct Reports {
+    WPARAM ignored;
+    WPARAM taken;
+  };
+  for (Reports reports : {Reports{2, 8}, Reports{17, 16}, Reports{31, 33}}) {
+    SCOPED_TRACE(std::to_string(reports.ignored) + " then " + std::to_string(reports.taken));
+    write_ini("");
+    install_nebbo();
+    start_shell();
+    confirm("game.exe", reports.ignored);
+    EXPECT_EQ(items(), Items{});
+    post_status(reports.taken);
+    post_status(32);
+    EXPECT_EQ(items(), Items{"game.exe"}) << "recorded once";
+    close_shell();
+    EXPECT_EQ(ini(), mru_file({"game.exe"}));
+  }
 }
 
 TEST_F(RecentCommands, AnEmptyCommandIsNeverRecorded) {

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "kernel/atom_table.h"
@@ -192,7 +193,9 @@ TEST_F(MessagePortTest, ADatagramFromAnotherUserIsDropped) {
   std::memcpy(CMSG_DATA(part), &other, sizeof other);
   auto forged = datagram(0xFFFF, 0xC000, 1, 0);
   if (send_raw(forged, control, sizeof control) < 0) {
-    GTEST_SKIP() << "this process may not send another user's credentials: " << strerror(errno);
+    // Only a privileged process may claim another user's id; anything else is a fault.
+    ASSERT_EQ(errno, EPERM) << "sending with another user's credentials: " << strerror(errno);
+    GTEST_SKIP() << "may not send another user's credentials (root)";
   }
   auto genuine = datagram(0xFFFF, 0xC000, 2, 0);
   ASSERT_EQ(send_raw(genuine), static_cast<ssize_t>(genuine.size()));

@@ -196,9 +196,11 @@ TEST_F(NebboReportTest, TheDocumentedPythonExampleReportsToo) {
 // When the first place cannot be used, nebbo-report and the documented example pass it over as
 // the receiver did, and meet it in the next one.
 TEST_F(NebboReportTest, EverySenderFollowsTheReceiverToTheNextPlace) {
-  if (!process_test::take_private_tmp()) {
-    GTEST_SKIP() << "needs a /tmp of its own (a mount namespace, as root)";
+  process_test::PrivateTmp tmp = process_test::take_private_tmp();
+  if (!tmp.permitted) {
+    GTEST_SKIP() << tmp.failure;
   }
+  ASSERT_TRUE(tmp.taken) << "no /tmp of its own: " << tmp.failure;
   TempDir fresh;  // in the private /tmp, which hides the fixture's directory
   std::string example = readme_python_example(fresh / "report.py");
   const std::string hundred = fresh / std::string(100 - fresh.path().size() - 1, 'r');

@@ -18,22 +18,13 @@ using platform::MessagePort;
 using process_test::ScopedEnv;
 using process_test::TempDir;
 
-// Every test runs with a /tmp of its own, so /tmp/win16-<uid> is the test's.
-class PrivateTmp {
- public:
-  PrivateTmp() : taken_(process_test::take_private_tmp()) {}
-  bool taken() const { return taken_; }
-
- private:
-  bool taken_;
-};
-
 class RuntimeDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tmp_.taken()) {
-      GTEST_SKIP() << "needs a /tmp of its own (a mount namespace, as root)";
+    if (!tmp_.permitted) {
+      GTEST_SKIP() << tmp_.failure;
     }
+    ASSERT_TRUE(tmp_.taken) << "no /tmp of its own: " << tmp_.failure;
   }
 
   std::string tmp_place() const { return "/tmp/win16-" + std::to_string(getuid()); }
@@ -46,7 +37,8 @@ class RuntimeDirectoryTest : public ::testing::Test {
     return {chosen, ::testing::internal::GetCapturedStderr()};
   }
 
-  PrivateTmp tmp_;
+  // Every test runs with a /tmp of its own, so /tmp/win16-<uid> is the test's.
+  process_test::PrivateTmp tmp_ = process_test::take_private_tmp();
   TempDir runtime_;
   TempDir cache_;
   ScopedEnv xdg_{"XDG_RUNTIME_DIR", runtime_.path()};

@@ -1,5 +1,6 @@
 // WinExec as a started program sees it: what arrives in its argument list, where it is found, the
 // state it starts in, and the results of starts that fail.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -160,25 +161,58 @@ TEST_F(WinExecTest, TheSearchGoesOnPastAnEntryThatCannotRunTheProgram) {
   EXPECT_EQ(record["arg"], hex("found"));
 }
 
+// What a failed start wrote on standard error, without the program's name in front.
+std::string said_during(const std::function<void()>& act) {
+  ::testing::internal::CaptureStderr();
+  act();
+  std::string said = ::testing::internal::GetCapturedStderr();
+  std::size_t colon = said.find(": ");
+  return colon == std::string::npos ? said : said.substr(colon + 2);
+}
+
 TEST_F(WinExecTest, AFailedStartGivesItsReasonAndLeavesNoProcessOrDescriptor) {
   struct Case {
     const char* what;
     std::function<void(const std::string& file)> make;
     std::string line;
     UINT result;
+    std::string said;  // the line on standard error; FILE stands for the file's path
   };
+  const std::string writable_only = "it is not marked executable (chmod +x FILE makes it so)";
   const Case cases[] = {
-      {"missing", [](const std::string&) {}, "nebbo x", 2},
-      {"empty line", [](const std::string&) {}, "", 2},
-      {"empty name", [](const std::string&) {}, " nebbo", 2},
+      {"missing", [](const std::string&) {}, "nebbo x", 2,
+       "cannot start nebbo: no directory of PATH holds it (searched " + bin_ + ")"},
+      {"empty line", [](const std::string&) {}, "", 2,
+       "cannot start a program: the command line names none"},
+      {"empty name", [](const std::string&) {}, " nebbo", 2,
+       "cannot start a program: the command line names none"},
       {"not executable",
-       [](const std::string& f) { process_test::write_file(f, "#!/bin/sh\n", 0644); }, "nebbo x",
-       5},
+       [](const std::string& f) { process_test::write_file(f, "#!/bin/sh\n", 0644); }, "nebbo x", 5,
+       "cannot start FILE: " + writable_only},
       {"a directory", [](const std::string& f) { std::filesystem::create_directory(f); }, "nebbo x",
-       11},
+       11, "cannot start FILE: it is a directory"},
       {"not a program",
        [](const std::string& f) { process_test::write_file(f, "plain text\n", 0755); }, "nebbo x",
-       11},
+       11,
+       "cannot start FILE: it is neither a program this system can run nor a script that starts "
+       "with a \"#!\" line"},
+      {"a missing interpreter",
+       [](const std::string& f) {
+         process_test::write_file(f, "#!/nonexistent/python9 -u\nprint(1)\n", 0755);
+       },
+       "nebbo x", 2,
+       "cannot start FILE: its interpreter /nonexistent/python9, named on its \"#!\" line, does "
+       "not exist"},
+      {"an interpreter that cannot run",
+       [this](const std::string& f) {
+         process_test::write_file(bin_ + "/sh-copy", "#!/bin/sh\n", 0644);
+         process_test::write_file(f, "#!" + bin_ + "/sh-copy\n", 0755);
+       },
+       "nebbo x", 5,
+       "cannot start FILE: its interpreter " + bin_ +
+           "/sh-copy, named on its \"#!\" line, cannot be run"},
+      {"an empty #! line", [](const std::string& f) { process_test::write_file(f, "#!\n", 0755); },
+       "nebbo x", 11, "cannot start FILE: its \"#!\" line names no interpreter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,13 +221,46 @@ TEST_F(WinExecTest, AFailedStartGivesItsReasonAndLeavesNoProcessOrDescriptor) {
     c.make(file);
     std::set<pid_t> before = children();
     int descriptors = process_test::open_descriptor_count();
-    EXPECT_EQ(WinExec(c.line.c_str(), SW_SHOW), c.result);
+    std::string said = said_during([&] { EXPECT_EQ(WinExec(c.line.c_str(), SW_SHOW), c.result); });
+    std::string expected = c.said;
+    for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;) {
+      expected.replace(at, 4, file);
+    }
+    EXPECT_EQ(said, expected + "\n");
     for (pid_t pid : children()) {
       EXPECT_TRUE(before.count(pid)) << "a process was left behind: " << pid;
     }
     EXPECT_EQ(process_test::open_descriptor_count(), descriptors);
   }
   EXPECT_EQ(WinExec(nullptr, SW_SHOW), 0u);
+}
+
+TEST_F(WinExecTest, AProgramThatNoDirectoryHoldsIsToldWithTheDirectoriesSearched) {
+  const std::string other = dir_ / "other";
+  std::filesystem::create_directory(other);
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {bin_ + ":" + other, "no directory of PATH holds it (searched " + bin_ + ":" + other + ")"},
+      {".:" + bin_ + "::bin",
+       "no directory of PATH holds it (searched " + bin_ +
+           "); the relative entries \".\", \"bin\" are never searched, so a program is not "
+           "taken from the current directory"},
+      {".:bin", "PATH names no absolute directory to look in (PATH=\".:bin\")"},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE("PATH=" + path.value_or("(unset)"));
+    ScopedEnv search(std::string("PATH"), path);
+    EXPECT_EQ(said_during([] { WinExec("nebbo x", SW_SHOW); }),
+              "cannot start nebbo: " + reason + "\n");
+  }
+  ScopedEnv unset(std::string("PATH"), std::nullopt);
+  EXPECT_THAT(said_during([] { WinExec("nebbo-not-installed x", SW_SHOW); }),
+              ::testing::StartsWith("cannot start nebbo-not-installed: PATH is not set, and no "
+                                    "directory of the system's default path (/"));
+  EXPECT_EQ(said_during([] { WinExec("./nebbo x", SW_SHOW); }),
+            "cannot start ./nebbo: a name with a \"/\" must be an absolute path, since programs "
+            "are never taken from the current directory\n");
+  EXPECT_EQ(said_during([] { WinExec("/nonexistent/nebbo x", SW_SHOW); }),
+            "cannot start /nonexistent/nebbo: there is no such file\n");
 }
 
 // Restores what the test changed in this process's signal state.
