@@ -156,6 +156,7 @@ void X11Display::handle(XEvent& event) {
       return on_client_message(event.xclient);
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
+      keyboard_.mapping_changed();
       return;
     default:
       return;
