@@ -23,9 +23,19 @@ struct HeadlessWindow {
   bool visible = false;
   std::string title;
   Surface pixels;
+  // What the window first showed: the pixels presented before it was shown, or else its first
+  // present after.
+  Surface first_shown;
   Surface icon;
   DisplayWindowId modal_for = 0;
   int presents = 0;
+};
+
+// A launch as the headless desktop was told of it.
+struct HeadlessLaunch {
+  LaunchRequest request;
+  std::string id;  // empty when launches are not announced
+  bool ended = false;
 };
 
 class HeadlessDisplay : public Display {
@@ -45,6 +55,10 @@ class HeadlessDisplay : public Display {
   const std::vector<int>& watched_fds() const { return fds_; }
   // True when a watched descriptor is readable now, or becomes so within timeout_ms.
   bool fd_ready(int timeout_ms) const;
+  // Every launch begun so far, oldest first. Announced (off unless a test turns it on), each gets
+  // the ID "headless-N", which the program is given as DESKTOP_STARTUP_ID.
+  const std::vector<HeadlessLaunch>& launches() const { return launches_; }
+  void announce_launches(bool on) { announce_launches_ = on; }
 
   // ---- Display
   ScreenMetrics metrics() const override { return metrics_; }
@@ -66,6 +80,8 @@ class HeadlessDisplay : public Display {
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
   std::string primary_text() override { return read_as_pasted(primary_); }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
+  LaunchHandoff begin_launch(const LaunchRequest& request) override;
+  void end_launch(const std::string& id) override;
 
  private:
   static std::string read_as_pasted(const std::string& raw) {
@@ -83,6 +99,8 @@ class HeadlessDisplay : public Display {
   std::string clipboard_;
   std::string primary_;
   int beeps_ = 0;
+  std::vector<HeadlessLaunch> launches_;
+  bool announce_launches_ = false;
   std::mutex wake_mutex_;
   bool woken_ = false;
 };
