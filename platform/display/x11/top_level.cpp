@@ -194,7 +194,6 @@ void TopLevel::set_dialog_of(::Window owner_xid, bool modal) {
 void TopLevel::set_window_state_modal(bool modal) {
   ::Display* display = connection.display();
   const Atoms& atoms = connection.atoms();
-  this->modal = modal;
   if (!mapped) {
     if (modal) {
       set_cardinals(display, xid, atoms.net_wm_state, XA_ATOM,
@@ -207,12 +206,6 @@ void TopLevel::set_window_state_modal(bool modal) {
     }
   }
   ask_to_set_modal(connection, xid, modal);
-}
-
-void TopLevel::repeat_modal_state() {
-  if (modal) {
-    ask_to_set_modal(connection, xid, true);
-  }
 }
 
 }  // namespace platform::x11

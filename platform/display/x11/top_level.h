@@ -35,9 +35,6 @@ struct TopLevel {
   void set_user_time(Time time);
   // Marks the window a dialog of `owner_xid` (modal when `modal`), or an ordinary window with None.
   void set_dialog_of(::Window owner_xid, bool modal);
-  // Tells the manager once more, at a map, what the modal state is: a state written while the
-  // map was on its way may have been read before it, or overwritten by the manager.
-  void repeat_modal_state();
 
   Connection& connection;
   DisplayWindowId id;
@@ -50,7 +47,6 @@ struct TopLevel {
   bool mapped = false;      // viewable, as the server last said
   bool reparented = false;  // in a window manager's frame
   bool wants_focus_on_map = false;
-  bool modal = false;                                   // a modal dialog of its owner, as last set
   std::deque<std::pair<int, int>> requested_positions;  // moves asked for, not yet confirmed
   WindowImage image;
 

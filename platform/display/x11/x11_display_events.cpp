@@ -269,7 +269,6 @@ void X11Display::on_map(const XMapEvent& event) {
     return;
   }
   window->mapped = true;
-  window->repeat_modal_state();
   if (window->reparented) {
     follow_screen_position(*window);  // the manager has placed its frame by now
   }
