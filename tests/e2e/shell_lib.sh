@@ -127,8 +127,16 @@ private_tmp_begin() {
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.
+# Asked again until it is there: xdotool ends on an X error, as when another program (an input
+# method's panel, a window manager) destroys a window while xdotool walks the tree.
 window_of_process() {
-  timeout 10 xdotool search --all --sync --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1
+  local id="" deadline=$((SECONDS + 10))
+  until id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null |
+    head -n 1) && [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+  echo "$id"
 }
 
 # visible_window TITLE: the id of a visible window with exactly this title, or false now.
