@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "base/unique_fd.h"
 #include "display/key_translation.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/proxy.h"
-#include "kernel/unique_fd.h"
 
 namespace platform::wayland {
 
