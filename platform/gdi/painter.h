@@ -8,8 +8,8 @@
 #include "display/backend.h"
 #include "gdi/canvas.h"
 #include "gdi/frame_geometry.h"
+#include "gdi/look.h"
 #include "gdi/text.h"
-#include "user/services.h"
 
 namespace platform::gdi {
 

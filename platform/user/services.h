@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gdi/look.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"
@@ -27,7 +28,6 @@ T* window_data(HWND hwnd) {
 
 // ---- Looks
 // ---------------------------------------------------------------------------------------
-enum class Look { flat, three_d };
 // The look a window is drawn in: three_d for the windows of a program whose dialogs were switched
 // to the 3D look (Ctl3dRegister + Ctl3dAutoSubclass), flat otherwise.
 Look look_of(HWND hwnd);
