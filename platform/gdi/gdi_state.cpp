@@ -19,7 +19,8 @@ constexpr bool holds(const GdiObject& o) {
 
 }  // namespace
 
-GdiState::GdiState(FontSource fonts) : fonts_(fonts), previous_(g_current) {
+GdiState::GdiState(FontSource fonts, FrameMetrics frame)
+    : fonts_(fonts), frame_(frame), previous_(g_current) {
   g_current = this;
   stock_[WHITE_BRUSH] = add_stock({BrushObject{0xFFFFFF}});
   stock_[LTGRAY_BRUSH] = add_stock({BrushObject{0xC0C0C0}});

@@ -23,6 +23,7 @@
 #include "base/handle_table.h"
 #include "gdi/canvas.h"
 #include "gdi/font_cache.h"
+#include "gdi/frame_geometry.h"
 #include "platform/gdi.h"
 
 namespace platform::gdi {
@@ -91,7 +92,7 @@ inline constexpr COLORREF kInvalidColor = 0xFFFFFFFF;  // CLR_INVALID
 
 class GdiState {
  public:
-  explicit GdiState(FontSource fonts = FontSource::system);
+  explicit GdiState(FontSource fonts = FontSource::system, FrameMetrics frame = {});
   ~GdiState();
   GdiState(const GdiState&) = delete;
   GdiState& operator=(const GdiState&) = delete;
@@ -101,6 +102,8 @@ class GdiState {
   static bool has_current();
 
   FontCache& fonts() { return fonts_; }
+  // The sizes of window frames, which the painters and the window's geometry read.
+  const FrameMetrics& frame_metrics() const { return frame_; }
 
   // ---- Objects -----------------------------------------------------------------------------
   HGDIOBJ stock_object(int index) const;
@@ -153,6 +156,7 @@ class GdiState {
   void select_defaults(DeviceContext& dc);
 
   FontCache fonts_;
+  FrameMetrics frame_;
   // Each table numbers its handles in a range of its own (0xFFFF stays free: HWND_BROADCAST).
   HandleTable<GdiObject> objects_{handle_ranges::kGdiObjects};
   HandleTable<DeviceContext> dcs_{handle_ranges::kDeviceContexts};

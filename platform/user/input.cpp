@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "display/key_translation.h"
+#include "gdi/gdi_state.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/geometry.h"
@@ -140,7 +141,8 @@ POINT screen_point(const InputEvent& e, const Window& top) {
 
 int nonclient_hit(Window& top, int x, int y) {
   const Rect outer{0, 0, top.rect.width(), top.rect.height()};
-  const auto frame = gdi::frame_geometry(outer, top.style, System::current().metrics());
+  const auto frame =
+      gdi::frame_geometry(outer, top.style, gdi::GdiState::current().frame_metrics());
   return gdi::frame_hit_test(frame, outer, x, y);
 }
 

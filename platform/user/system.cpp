@@ -17,11 +17,11 @@ System* installed = nullptr;
 
 void register_window_system_classes();
 
-System::System(std::unique_ptr<Display> display)
+System::System(std::unique_ptr<Display> display, gdi::FrameMetrics frame)
     : display_(std::move(display)),
       modules_(std::make_unique<ModuleTable>()),
       procedures_(std::make_unique<ProcedureTable>()),
-      gdi_(std::make_unique<gdi::GdiState>()),
+      gdi_(std::make_unique<gdi::GdiState>(gdi::FontSource::system, frame)),
       windows_(std::make_unique<WindowManager>()) {
   if (display_)
     metrics_ = display_->metrics();

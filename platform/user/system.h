@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "gdi/frame_geometry.h"
 
 namespace platform {
 
 namespace gdi {
 class GdiState;
-}
+}  // namespace gdi
 class ModuleTable;
 class ProcedureTable;
 class WindowManager;
 
 class System {
  public:
-  explicit System(std::unique_ptr<Display> display);
+  explicit System(std::unique_ptr<Display> display, gdi::FrameMetrics frame = {});
   ~System();
   System(const System&) = delete;
   System& operator=(const System&) = delete;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -52,7 +53,7 @@ POINT screen_point_of(const MSG& msg) {
 gdi::FrameGeometry frame_of(HWND hwnd, const RECT& window) {
   const Rect outer{0, 0, window.right - window.left, window.bottom - window.top};
   const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-  return gdi::frame_geometry(outer, style, true, System::current().metrics());
+  return gdi::frame_geometry(outer, style, true, gdi::GdiState::current().frame_metrics());
 }
 
 // The system-menu box of the window, in screen coordinates.

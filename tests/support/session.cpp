@@ -91,7 +91,7 @@ Session::Session(SessionOptions options) {
   auto display = std::make_unique<platform::HeadlessDisplay>(options.metrics);
   display_ = display.get();
   display_->set_idle_hook([this] { idle_hook(); });
-  system_ = std::make_unique<platform::System>(std::move(display));
+  system_ = std::make_unique<platform::System>(std::move(display), options.frame);
 }
 
 Session::~Session() {

@@ -29,6 +29,7 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct SessionOptions {
   platform::ScreenMetrics metrics;
+  platform::gdi::FrameMetrics frame;  // the sizes of window frames
 };
 
 class Session {
