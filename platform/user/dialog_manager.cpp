@@ -11,6 +11,7 @@
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "gdi/text.h"
+#include "kernel/kernel_state.h"
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
@@ -18,7 +19,7 @@
 #include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ bool is_tab_stop(Window* w) {
 
 LRESULT call_dialog_procedure(Window& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   FARPROC procedure(static_cast<std::uint32_t>(dialog.dialog_words[1]));
-  return System::current().procedures().call(procedure, dialog.handle, message, wParam, lParam);
+  return KernelState::current().procedures().call(procedure, dialog.handle, message, wParam,
+                                                  lParam);
 }
 
 // The text is selected in the window that took the focus: a combo box passes it to its field.
@@ -190,7 +192,7 @@ void register_window_system_classes() {
 
 HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND owner,
                             DLGPROC procedure, LPARAM init_param) {
-  if (!System::current().procedures().contains(procedure))
+  if (!KernelState::current().procedures().contains(procedure))
     return HWND();
   const BaseUnits units = base_units(t);
   const DWORD style = t.style & ~WS_CHILD;
@@ -250,7 +252,7 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
   if (disable_owner)
     EnableWindow(owner_top, FALSE);
   if (owner_top)
-    System::current().display().set_modal_for(dialog.value, owner_top.value);
+    UserState::current().display().set_modal_for(dialog.value, owner_top.value);
   WindowManager& wm = windows();
   wm.enter_modal(dialog);
   if (!IsWindowVisible(dialog) && !window(dialog)->dialog_ended)
@@ -276,12 +278,12 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
 using namespace platform;
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-  const auto* t = System::current().modules().dialog(instance, templateName);
+  const auto* t = KernelState::current().modules().dialog(instance, templateName);
   return t ? create_dialog_indirect(instance, *t, owner, procedure, 0) : HWND();
 }
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-  const auto* t = System::current().modules().dialog(instance, templateName);
+  const auto* t = KernelState::current().modules().dialog(instance, templateName);
   return t ? dialog_box_indirect(instance, *t, owner, procedure, 0) : -1;
 }
 

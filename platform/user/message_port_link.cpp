@@ -3,7 +3,7 @@
 #include "kernel/diagnostics.h"
 #include "platform/user.h"
 #include "user/message_port.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ bool MessagePortLink::open() {
     say_once("cannot take messages from other programs: " + error);
     return false;
   }
-  System::current().display().watch_fd(port_->fd());
+  UserState::current().display().watch_fd(port_->fd());
   return true;
 }
 

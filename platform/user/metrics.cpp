@@ -2,10 +2,10 @@
 #include "gdi/gdi_state.h"
 #include "platform/win16.h"
 #include "user/geometry.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 int GetSystemMetrics(int index) {
-  const platform::ScreenMetrics& screen = platform::System::current().metrics();
+  const platform::ScreenMetrics& screen = platform::UserState::current().metrics();
   const platform::gdi::FrameMetrics& m = platform::gdi::GdiState::current().frame_metrics();
   switch (index) {
     case SM_CXSCREEN:

@@ -66,12 +66,6 @@ void track_system_menu(HWND hwnd);
 // DestroyWindow.
 void destroy_window_menus(HWND hwnd);
 
-// ---- Registration of the built-in classes
-// -------------------------------------------------------- Provided by the controls, the menus and
-// the dialog manager; called once when a System starts.
-void register_control_classes();
-void register_menu_classes();
-
 // ---- Geometry
 // ------------------------------------------------------------------------------------ The window's
 // rectangle in its top-level window's surface (outer edges) and its client area there.

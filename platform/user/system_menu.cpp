@@ -12,7 +12,7 @@
 #include "user/menu_popup.h"
 #include "user/menu_table.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 namespace {
@@ -69,7 +69,7 @@ POINT menu_position(HWND hwnd, const MenuLayout& layout) {
   GetWindowRect(hwnd, &window);
   const gdi::FrameGeometry frame = frame_of(hwnd, window);
   POINT at{window.left + frame.system_menu_box.left, window.top + frame.caption.bottom};
-  const ScreenMetrics& screen = System::current().metrics();
+  const ScreenMetrics& screen = UserState::current().metrics();
   if (at.y + layout.height > screen.height)
     at.y = std::max(0, window.top + frame.caption.top - layout.height);
   at.x = std::clamp(at.x, 0, std::max(0, screen.width - layout.width));

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <thread>
 
-#include "display/display_factory.h"
 #include "gdi/frame_geometry.h"
+#include "system/display_factory.h"
 
 namespace {
 
