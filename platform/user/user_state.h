@@ -1,6 +1,7 @@
 // The window system's state in one System: the display it shows its windows on and the screen's
-// metrics, the windows, classes and message queue (WindowManager), and the state of smaller areas
-// (menus, the 3D-look switch, the common dialogs). The current one is what the window system's
+// metrics, the windows, classes and message queue (WindowManager), the programs it started that
+// the desktop is told of (DesktopLaunches), and the state of smaller areas (menus, the 3D-look
+// switch, the common dialogs). The current one is what the window system's
 // classic functions act on.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 namespace platform {
 
+class DesktopLaunches;
 class WindowManager;
 
 class UserState : public Current<UserState> {
@@ -26,6 +28,7 @@ class UserState : public Current<UserState> {
   void refresh_metrics() { metrics_ = display_.metrics(); }
 
   WindowManager& windows() { return *windows_; }
+  DesktopLaunches& launches() { return *launches_; }
 
   // State of a smaller area, made on first use and destroyed with the UserState, after the
   // windows that may refer to it.
@@ -51,6 +54,7 @@ class UserState : public Current<UserState> {
   Display& display_;
   ScreenMetrics metrics_;
   std::unique_ptr<WindowManager> windows_;
+  std::unique_ptr<DesktopLaunches> launches_;  // ended while the display is still there
 };
 
 // The built-in classes of the window system (dialogs and their frames) and of the menus; the
