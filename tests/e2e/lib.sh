@@ -7,7 +7,11 @@
 set -euo pipefail
 
 # Under the sanitizer build, leaks inside system libraries are not ours to report.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0}"
+SUPPRESSIONS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$SUPPRESSIONS_DIR/lsan.supp:print_suppressions=0}"
+# LOST_DISPLAY_LSAN: an environment setting for a program whose X server the test takes away
+# (`start_shell NAME "$LOST_DISPLAY_LSAN"`): what its broken connection leaves is not reported.
+LOST_DISPLAY_LSAN="LSAN_OPTIONS=suppressions=$SUPPRESSIONS_DIR/lsan-lost-display.supp:print_suppressions=0"
 
 E2E_PIDS=()
 E2E_WORK=""

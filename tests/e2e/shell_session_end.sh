@@ -19,7 +19,7 @@ dbus_processes() {
   done
 }
 
-start_shell main
+start_shell main "$LOST_DISPLAY_LSAN"
 focus "$WIN_main"
 type_text 'kept run'
 xdotool key Return

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
@@ -50,6 +51,7 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
     }
     if (connection_->lost() && !quit_told_) {
       quit_told_ = true;
+      ending_ = true;
       return InputEvent{.kind = InputEvent::Kind::quit};
     }
     if (live()) {
@@ -62,6 +64,9 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
       if (input_method_due_) {
         after_first_paint();
         continue;
+      }
+      if (!ending_) {
+        keyboard_.destroy_put_aside();
       }
     }
     int left = -1;
@@ -79,13 +84,14 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
     }
     pointer_.settle_focus(pending_);
     if (ready.quit) {
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::quit});
+      end_session();
     }
     if (ready.wake) {
       pending_.push_back(InputEvent{.kind = InputEvent::Kind::wake});
     }
     // Traffic that meant nothing to the window system (an expose, a selection request) waits on.
-    if (pending_.empty() && !(ready.x && left != 0) && !connection_->lost()) {
+    // A lost connection has nothing more to give: its quit is reported on the next call.
+    if (pending_.empty() && (!(ready.x && left != 0) || connection_->lost())) {
       return std::nullopt;
     }
   }
@@ -169,6 +175,8 @@ void X11Display::handle(XEvent& event) {
         window->reparented = event.xreparent.parent != connection_->root();
       }
       return;
+    case DestroyNotify:
+      return on_destroyed(event.xdestroywindow);
     case UnmapNotify:
       if (TopLevel* window = find_xid(event.xunmap.window)) {
         window->mapped = false;
@@ -283,6 +291,33 @@ void X11Display::on_map(const XMapEvent& event) {
     complete_startup(*connection_, helper_, startup_id_);
     startup_id_.clear();
   }
+}
+
+// Another program destroyed one of our windows (or a window manager ended without taking its
+// windows back): the program cannot go on without it, and ends as on a session's end.
+void X11Display::on_destroyed(const XDestroyWindowEvent& event) {
+  TopLevel* window = find_xid(event.window);
+  if (window == nullptr || event.window != event.event) {
+    return;
+  }
+  window->gone = true;
+  window->mapped = false;
+  if (grabbing_popup_ == window->id) {
+    grabbing_popup_ = 0;
+  }
+  keyboard_.remove_window(window->xid);
+  by_xid_.erase(window->xid);
+  pointer_.forget_window(window->id);
+  if (!ending_) {
+    std::fprintf(stderr, "%s: a window was destroyed by another program; closing\n",
+                 connection_->program_name().c_str());
+    end_session();
+  }
+}
+
+void X11Display::end_session() {
+  ending_ = true;
+  pending_.push_back(InputEvent{.kind = InputEvent::Kind::quit});
 }
 
 void X11Display::on_client_message(const XClientMessageEvent& event) {
