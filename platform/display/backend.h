@@ -85,6 +85,9 @@ class Display {
  public:
   virtual ~Display() = default;
 
+  // The window system this backend shows windows on, as a person names it: "X11", "Wayland",
+  // "headless".
+  virtual const char* window_system_name() const = 0;
   // Screen size and the metrics of window parts (X11: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 

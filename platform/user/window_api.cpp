@@ -13,6 +13,7 @@
 #include "user/paint.h"
 #include "user/system.h"
 #include "user/window_manager.h"
+#include "user/window_title.h"
 
 namespace platform {
 
@@ -38,7 +39,7 @@ void attach_to_display(Window& w) {
   WindowPlacement placement{w.rect, owner ? top_level_of(owner->handle).value : WORD(0), popup};
   w.surface.resize(w.rect.width(), w.rect.height());
   System::current().display().create_window(w.handle.value, placement);
-  System::current().display().set_title(w.handle.value, w.text);
+  System::current().display().set_title(w.handle.value, desktop_title(w));
   w.on_display = true;
 }
 
@@ -194,6 +195,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
       w->frame_dirty = true;
       invalidate_window(*w, true);
       paint_top_level(*w);
+      update_desktop_title(*w);  // a window without a caption is named by its controls
     }
     System::current().display().show_window(hwnd.value, visible);
     if (!visible && windows().focus() && top_level_of(windows().focus()) == hwnd) {

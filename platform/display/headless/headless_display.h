@@ -46,6 +46,7 @@ class HeadlessDisplay : public Display {
   bool fd_ready(int timeout_ms) const;
 
   // ---- Display
+  const char* window_system_name() const override { return "headless"; }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;
