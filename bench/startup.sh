@@ -2,8 +2,9 @@
 # Whole-process start-up on one virtual X server without a window manager: the shell
 # (riveroduzu), a bare Xlib window of the shell's size filled by one XPutImage, gmrun (a GTK run
 # dialog) and dmenu, interleaved round by round. For each: time from the spawn to its window
-# mapped and to its first pixels on the screen, and its peak resident memory half a second after
-# that, all measured from outside by build/bin/startup_watch. Figures are medians over the rounds.
+# mapped, to its first pixels on the screen and to its final pixels (ready: the last change before
+# they stayed the same for 500 ms), and its peak resident memory once they have settled, all
+# measured from outside by build/bin/startup_watch. Figures are medians over the rounds.
 #
 #   bench/startup.sh [BIN_DIR] [ROUNDS]      (defaults: build/bin, 15)
 set -euo pipefail
@@ -26,7 +27,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 unset DBUS_SESSION_BUS_ADDRESS XMODIFIERS
 start_x 2>/dev/null
 
-# run PROGRAM: one measured start; appends "mapped painted rss" to its figures.
+# run PROGRAM: one measured start; appends "mapped first_pixels ready rss" to its figures.
 run() {
   case $1 in
     riveroduzu) "$bin_dir/startup_watch" "$bin_dir/riveroduzu" ;;
@@ -49,21 +50,25 @@ for _ in $(seq "$rounds"); do
   done
 done
 
-declare -A mapped painted rss
-printf '%-12s %11s %12s %13s\n' program mapped_ms painted_ms peak_rss_MB
+declare -A mapped first ready rss
+printf '%-12s %10s %16s %9s %12s\n' program mapped_ms first_pixels_ms ready_ms peak_rss_MB
 for program in "${programs[@]}"; do
   figures="$E2E_WORK/$program.figures"
   mapped[$program]=$(awk '{print $1}' "$figures" | median)
-  painted[$program]=$(awk '{print $2}' "$figures" | median)
-  rss[$program]=$(awk '{print $3}' "$figures" | median)
-  printf '%-12s %11.1f %12.1f %13.1f\n' "$program" "${mapped[$program]}" "${painted[$program]}" \
+  first[$program]=$(awk '{print $2}' "$figures" | median)
+  ready[$program]=$(awk '{print $3}' "$figures" | median)
+  rss[$program]=$(awk '{print $4}' "$figures" | median)
+  printf '%-12s %10.1f %16.1f %9.1f %12.1f\n' "$program" "${mapped[$program]}" \
+    "${first[$program]}" "${ready[$program]}" \
     "$(awk -v kb="${rss[$program]}" 'BEGIN {print kb / 1024}')"
 done
 echo
 echo "($rounds rounds, medians)"
-echo "shell / gmrun, painted:   $(ratio "${painted[riveroduzu]}" "${painted[gmrun]}") (goal <= 0.5)"
-echo "shell / gmrun, memory:    $(ratio "${rss[riveroduzu]}" "${rss[gmrun]}") (goal <= 0.35)"
-echo "shell / dmenu, painted:   $(ratio "${painted[riveroduzu]}" "${painted[dmenu]}")"
-echo "shell / dmenu, memory:    $(ratio "${rss[riveroduzu]}" "${rss[dmenu]}")"
-echo "shell / bare, painted:    $(ratio "${painted[riveroduzu]}" "${painted[bare]}")"
-echo "shell / bare, memory:     $(ratio "${rss[riveroduzu]}" "${rss[bare]}")"
+echo "shell / gmrun, ready:          $(ratio "${ready[riveroduzu]}" "${ready[gmrun]}") (goal <= 0.15)"
+echo "shell / dmenu, ready:          $(ratio "${ready[riveroduzu]}" "${ready[dmenu]}") (goal <= 0.25)"
+echo "shell / gmrun, memory:         $(ratio "${rss[riveroduzu]}" "${rss[gmrun]}") (goal <= 0.22)"
+echo "shell / gmrun, first pixels:   $(ratio "${first[riveroduzu]}" "${first[gmrun]}")"
+echo "shell / dmenu, memory:         $(ratio "${rss[riveroduzu]}" "${rss[dmenu]}")"
+echo "shell / bare, ready:           $(ratio "${ready[riveroduzu]}" "${ready[bare]}")"
+echo "shell / bare, memory:          $(ratio "${rss[riveroduzu]}" "${rss[bare]}")"
+echo "bare / gmrun, memory:          $(ratio "${rss[bare]}" "${rss[gmrun]}")"

@@ -1,63 +1,27 @@
 // startup_watch: starts a program and times its first window from outside, the same way for any
-// program: from just before the spawn to the window mapped (MapNotify on the root window) and to
-// its first pixels on the screen (the window's part of the screen no longer all black, polled),
-// then its peak resident memory half a second after that. Needs a screen without a window
+// program. From just before the spawn to:
+//   - mapped: the window mapped (MapNotify on the root window);
+//   - first pixels: the window's part of the screen no longer all black (polled);
+//   - ready: the last change of those pixels before they stayed the same for 500 ms (polled): the
+//     look the user starts typing into, for most programs the focused one with its caret;
+// then its peak resident memory once the pixels have settled. Needs a screen without a window
 // manager, whose root window is black.
 //
 //   startup_watch PROGRAM [ARGS...]
 //
-// Prints "mapped_ms painted_ms peak_rss_kb" on one line, then ends the program.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
-#include <poll.h>
+// Prints "mapped_ms first_pixels_ms ready_ms peak_rss_kb" on one line, then ends the program.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <fstream>
-#include <string>
+#include "screen_watch.h"
 
-extern char** environ;
+using namespace screen_watch;
 
 namespace {
 
-double now_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-bool shows_pixels(Display* display, Window root, const XWindowAttributes& window) {
-  XImage* image = XGetImage(display, root, window.x, window.y, static_cast<unsigned>(window.width),
-                            static_cast<unsigned>(window.height), AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    return false;
-  }
-  bool found = false;
-  for (int y = 0; y < image->height && !found; y += 2) {
-    for (int x = 0; x < image->width && !found; x += 2) {
-      found = XGetPixel(image, x, y) != 0;
-    }
-  }
-  XDestroyImage(image);
-  return found;
-}
-
-long peak_rss_kb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return -1;
-}
+constexpr double kSettledMs = 500;
+// A program whose pixels never settle (an animation) counts as ready at its last change before
+// this, so the run still ends.
+constexpr double kWatchLimitMs = 10000;
 
 }  // namespace
 
@@ -71,50 +35,39 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_watch: cannot open the display\n");
     return 1;
   }
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
-  // What the program prints is not ours to read.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
   const double start = now_ms();
-  if (posix_spawnp(&pid, argv[1], &actions, nullptr, argv + 1, environ) != 0) {
-    std::perror("startup_watch: spawn");
+  const pid_t pid = spawn(argv + 1);
+  if (pid == 0) {
     return 1;
   }
-  Window shown = None;
-  double mapped_at = 0;
-  while (shown == None) {
-    if (XPending(display) == 0) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        std::fprintf(stderr, "startup_watch: %s ended without showing a window\n", argv[1]);
-        return 1;
-      }
-      pollfd x{ConnectionNumber(display), POLLIN, 0};
-      poll(&x, 1, 10);
-      continue;
-    }
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == MapNotify && event.xmap.event == root) {
-      shown = event.xmap.window;
-      mapped_at = now_ms();
-    }
+  const Window shown = wait_for_map(display, pid);
+  if (shown == None) {
+    std::fprintf(stderr, "startup_watch: %s ended without showing a window\n", argv[1]);
+    return 1;
   }
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, shown, &attributes);
-  while (!shows_pixels(display, root, attributes)) {
+  const double mapped_at = now_ms();
+  Area area = watch_window(display, shown);
+  auto where = [&] {
+    follow(display, shown, area);
+    return area;
+  };
+
+  std::vector<char> last = screen_pixels(display, where());
+  while (!any_lit(last)) {
     usleep(200);
+    last = screen_pixels(display, where());
   }
-  const double painted_at = now_ms();
-  usleep(500 * 1000);
+  const double first_pixels_at = now_ms();
+  const double ready_at = settle(display, where, last, first_pixels_at, kSettledMs,
+                                 kWatchLimitMs - (first_pixels_at - start));
   const long rss = peak_rss_kb(pid);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  std::printf("%.3f %.3f %ld\n", mapped_at - start, painted_at - start, rss);
+  std::printf("%.3f %.3f %.3f %ld\n", mapped_at - start, first_pixels_at - start, ready_at - start,
+              rss);
   XCloseDisplay(display);
   return 0;
 }

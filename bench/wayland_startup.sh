@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Start-up of the shell on Wayland against X, in turns on one machine: the shell on weston (its X11
-# back end inside Xvfb), then the shell on the X back end on the same Xvfb, RUNS times.
+# Start-up on Wayland, in turns on one machine: the shell on weston (its X11 back end inside
+# Xvfb), weston-simple-shm (weston's own smallest shared-memory client) on the same weston, and
+# the shell on the X back end of the same Xvfb, RUNS times.
 #
 #   bench/wayland_startup.sh [BIN_DIR] [RUNS]      (defaults: build/bin, 15)
 #
-# Wayland: exec to the first wl_surface.commit after a buffer is attached, from the time stamps
-# WAYLAND_DEBUG prints (microseconds of the real-time clock, modulo 2^32; printing them costs the
-# client a little). X: exec to the window mapped, by polling the X server. Both: the peak resident
-# memory (VmHWM) half a second after. Figures are medians, in milliseconds and MB.
+# Wayland, from the time stamps WAYLAND_DEBUG prints (microseconds of the real-time clock, modulo
+# 2^32; printing them costs the client a little): exec to the first wl_surface.commit after a
+# buffer is attached (first frame), and to the last commit before 500 ms without one (ready: the
+# final frame; weston-simple-shm animates, so it has none). X: exec to the window mapped, by
+# polling the X server. All: the peak resident memory (VmHWM) once the frames have settled (half a
+# second after the first one for weston-simple-shm and X). Figures are medians, in milliseconds
+# and MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(cd "${1:-$here/../build/bin}" && pwd)
@@ -16,6 +20,7 @@ source "$here/../tests/e2e/wayland_lib.sh"
 
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 # peak_mb PID: the process's peak resident memory so far, in MB.
 peak_mb() { awk '/^VmHWM/ {printf "%.2f\n", $2 / 1024}' "/proc/$1/status"; }
@@ -25,34 +30,54 @@ stop() {
   wait "$1" 2>/dev/null || true
 }
 
-# wayland_run: "milliseconds to the first frame committed, peak MB".
-wayland_run() {
-  local log="$E2E_WORK/wayland.log" start pid committed
-  start=$(now_ns)
-  WAYLAND_DEBUG=client "$bin_dir/riveroduzu" >/dev/null 2>"$log" &
-  pid=$!
-  track "$pid"
-  wait_until 10 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" || fail "nothing was attached"
-  wait_until 10 first_commit "$log" || fail "nothing was committed"
-  committed=$(first_commit "$log")
-  sleep 0.5
-  local peak
-  peak=$(peak_mb "$pid")
-  stop "$pid"
-  awk -v start="$start" -v at="$committed" 'BEGIN {
+# commits LOG: the time stamps (ms) of the commits after the first buffer was attached. A stamp is
+# "[%7u.%03u]", blank-padded.
+commits() {
+  awk '/-> wl_surface@[0-9]+\.attach\(wl_buffer/ {attached = 1}
+    attached && /-> wl_surface@[0-9]+\.commit\(\)/ {
+      match($0, /[0-9]+\.[0-9]+/); print substr($0, RSTART, RLENGTH) }' "$1"
+}
+has_commit() { [[ -n "$(commits "$1" | head -n 1)" ]]; }
+
+# since START_NS AT_MS: milliseconds from START (date +%s%N) to a WAYLAND_DEBUG time stamp.
+since() {
+  awk -v start="$1" -v at="$2" 'BEGIN {
       s = (int(start / 1000) % 4294967296) / 1000; d = at - s
       if (d < 0) d += 4294967.296
-      printf "%.3f %s\n", d, "'"$peak"'" }'
-}
-# first_commit LOG: the time stamp (ms) of the first commit after a buffer was attached.
-first_commit() {
-  awk '/-> wl_surface@[0-9]+\.attach\(wl_buffer/ {attached = 1; next}
-    attached && /-> wl_surface@[0-9]+\.commit\(\)/ {
-      gsub(/[\[\]]/, "", $1); print $1; found = 1; exit }
-    END {exit !found}' "$1"
+      printf "%.3f\n", d }'
 }
 
-# x11_run: "milliseconds to the window mapped, peak MB".
+# wayland_run [--animates] PROGRAM...: "first_frame_ms ready_ms peak_MB" (ready "-" with
+# --animates).
+wayland_run() {
+  local animates=false
+  [[ $1 == --animates ]] && animates=true && shift
+  local log="$E2E_WORK/wayland.log" start pid count settled_count first ready=- peak
+  start=$(now_ns)
+  WAYLAND_DEBUG=client "$@" >/dev/null 2>"$log" &
+  pid=$!
+  track "$pid"
+  wait_until 10 has_commit "$log" || fail "$1 committed no frame"
+  if $animates; then
+    sleep 0.5
+  else
+    # Settled: no new commit for half a second.
+    count=$(commits "$log" | wc -l)
+    for _ in $(seq 20); do
+      sleep 0.5
+      settled_count=$count
+      count=$(commits "$log" | wc -l)
+      ((count == settled_count)) && break
+    done
+    ready=$(since "$start" "$(commits "$log" | tail -n 1)")
+  fi
+  peak=$(peak_mb "$pid")
+  stop "$pid"
+  first=$(since "$start" "$(commits "$log" | head -n 1)")
+  echo "$first $ready $peak"
+}
+
+# x11_run: "mapped_ms - peak_MB".
 x11_run() {
   local start pid mapped_at
   start=$(now_ns)
@@ -68,24 +93,44 @@ x11_run() {
   local peak
   peak=$(peak_mb "$pid")
   stop "$pid"
-  awk -v a="$start" -v b="$mapped_at" -v p="$peak" 'BEGIN {printf "%.3f %s\n", (b - a) / 1e6, p}'
+  awk -v a="$start" -v b="$mapped_at" -v p="$peak" 'BEGIN {printf "%.3f - %s\n", (b - a) / 1e6, p}'
 }
 
 wayland_begin "$bin_dir"
-wayland_run >/dev/null  # warms the page cache
-x11_run >/dev/null
-: >"$E2E_WORK/wayland.runs"
-: >"$E2E_WORK/x11.runs"
-for _ in $(seq "$runs"); do
+command -v weston-simple-shm >/dev/null || fail "weston-simple-shm is not installed (scripts/deps test)"
+# measure CASE: one run of it, appended to its figures.
+measure() {
   rm -f "$SETTINGS_FILE"
-  wayland_run >>"$E2E_WORK/wayland.runs"
-  rm -f "$SETTINGS_FILE"
-  x11_run >>"$E2E_WORK/x11.runs"
+  case $1 in
+    shell) wayland_run "$bin_dir/riveroduzu" ;;
+    simple-shm) wayland_run --animates weston-simple-shm ;;
+    shell-x11) x11_run ;;
+  esac >>"$E2E_WORK/$1.runs"
+}
+cases=(shell simple-shm shell-x11)
+for case in "${cases[@]}"; do
+  measure "$case" # warms the page cache
+  : >"$E2E_WORK/$case.runs"
 done
-printf '%-30s %12s %10s\n' "($runs runs, medians)" "first frame" "peak MB"
-printf '%-30s %9s ms %10s\n' "Wayland (weston, committed)" \
-  "$(awk '{print $1}' "$E2E_WORK/wayland.runs" | median)" \
-  "$(awk '{print $2}' "$E2E_WORK/wayland.runs" | median)"
-printf '%-30s %9s ms %10s\n' "X (Xvfb, mapped)" \
-  "$(awk '{print $1}' "$E2E_WORK/x11.runs" | median)" \
-  "$(awk '{print $2}' "$E2E_WORK/x11.runs" | median)"
+for _ in $(seq "$runs"); do
+  for case in "${cases[@]}"; do
+    measure "$case"
+  done
+done
+
+declare -A first peak
+printf '%-34s %14s %9s %8s\n' "($runs runs, medians)" first_frame_ms ready_ms peak_MB
+for case in "${cases[@]}"; do
+  first[$case]=$(awk '{print $1}' "$E2E_WORK/$case.runs" | median)
+  peak[$case]=$(awk '{print $3}' "$E2E_WORK/$case.runs" | median)
+  ready=$(awk '$2 != "-" {print $2}' "$E2E_WORK/$case.runs" | median)
+  case $case in
+    shell) label="shell, Wayland (weston, committed)" ;;
+    simple-shm) label="weston-simple-shm (committed)" ;;
+    shell-x11) label="shell, X (Xvfb, mapped)" ;;
+  esac
+  printf '%-34s %14.1f %9s %8.1f\n' "$label" "${first[$case]}" "${ready:--}" "${peak[$case]}"
+done
+echo
+echo "shell / weston-simple-shm, first frame: $(ratio "${first[shell]}" "${first[simple-shm]}")"
+echo "shell / weston-simple-shm, memory:      $(ratio "${peak[shell]}" "${peak[simple-shm]}")"

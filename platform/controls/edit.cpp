@@ -10,6 +10,7 @@
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
 #include "controls/edit_undo.h"
+#include "display/key_translation.h"
 #include "gdi/text.h"
 #include "user/accessibility_events.h"
 #include "user/system.h"
@@ -392,7 +393,7 @@ class EditField final : public WindowData {
       change_text(Change::other, [](EditText& t) { return t.erase_backward(); });
       return;
     }
-    if (code < 0x20 || code == 0x7F)
+    if (!is_typed_character(code))
       return;
     if (code >= 0xD800 && code <= 0xDBFF) {
       high_surrogate_ = code;

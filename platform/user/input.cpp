@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "display/key_translation.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/geometry.h"
@@ -70,7 +71,7 @@ void post_text(const InputEvent& e) {
     return;
   auto post_char = [&](WPARAM ch) { windows().post(MSG{target, WM_CHAR, ch, 1}); };
   char32_t cp = e.code_point;
-  if (cp < 0x20 || cp == 0x7F)
+  if (!is_typed_character(cp))
     return;
   if (cp <= 0xFFFF) {
     post_char(static_cast<WPARAM>(cp));

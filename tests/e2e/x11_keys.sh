@@ -12,6 +12,23 @@ xdotool type --delay 20 "$typed"
 settle probe
 [[ "$(typed_text probe)" == "$typed" ]] || fail "typed '$typed', the window got '$(typed_text probe)'"
 
+# Presses KEY and checks that it arrived once as key_down VK with MODS and, when TEXT is given,
+# that it typed TEXT: press_key KEY VK MODS [TEXT] [LAYOUT]
+press_key() {
+  local key=$1 vk=$2 mods=$3 text=${4-} layout=${5-}
+  local before typed_before after
+  before=$(count_lines probe "^key_down .*vk=$vk mods=$mods ")
+  typed_before=$(typed_text probe)
+  xdotool key "$key"
+  settle probe
+  after=$(count_lines probe "^key_down .*vk=$vk mods=$mods ")
+  ((after == before + 1)) || fail "$key${layout} did not arrive as key_down vk=$vk mods=$mods"
+  if [[ -n "$text" ]]; then
+    [[ "$(typed_text probe)" == "$typed_before$text" ]] ||
+      fail "$key${layout} typed '$(typed_text probe)' after '$typed_before'"
+  fi
+}
+
 # Each key as name, virtual-key code and the modifiers it must carry.
 cases=(
   "Return 0x0D none"
@@ -33,11 +50,7 @@ cases=(
 )
 for entry in "${cases[@]}"; do
   read -r key vk mods <<<"$entry"
-  before=$(count_lines probe "^key_down .*vk=$vk mods=$mods ")
-  xdotool key "$key"
-  settle probe
-  after=$(count_lines probe "^key_down .*vk=$vk mods=$mods ")
-  ((after == before + 1)) || fail "$key did not arrive as key_down vk=$vk mods=$mods"
+  press_key "$key" "$vk" "$mods"
 done
 
 # Alt+Space is a command (the system menu), not a typed blank; Ctrl+V types nothing either.
@@ -46,6 +59,21 @@ xdotool key alt+space ctrl+v
 settle probe
 [[ "$(typed_text probe)" == "$before" ]] || fail "Alt+Space or Ctrl+V typed text"
 has_line probe '^key_down .*vk=0x20 mods=alt ' || fail "Alt+Space did not arrive as a key"
+
+# French AZERTY, switched to while the window runs: the digit row gives the digits, letters follow
+# the layout, and the comma where a US keyboard has M is the comma key.
+setxkbmap fr || fail "setxkbmap fr failed"
+cases=(
+  "ampersand 0x31 &"
+  "eacute 0x32 é"
+  "a 0x41 a"
+  "m 0x4D m"
+  "comma 0xBC ,"
+)
+for entry in "${cases[@]}"; do
+  read -r key vk text <<<"$entry"
+  press_key "$key" "$vk" none "$text" " on the French layout"
+done
 
 [[ $(count_lines probe '^focus_(gained|lost) ') -eq 1 ]] || fail "focus changed while typing"
 echo PASS

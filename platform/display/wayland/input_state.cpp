@@ -1,16 +1,9 @@
 #include "display/wayland/input_state.h"
 
 #include "base/utf8.h"
-#include "gdi/text.h"
+#include "display/key_translation.h"
 
 namespace platform::wayland {
-namespace {
-
-bool is_typed_character(char32_t c) {
-  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
-}
-
-}  // namespace
 
 void InputState::type(std::string_view utf8) {
   std::size_t pos = 0;

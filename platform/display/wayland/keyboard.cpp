@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "display/wayland/key_map.h"
+#include "display/key_translation.h"
 
 namespace platform::wayland {
 namespace {
@@ -174,19 +174,19 @@ void Keyboard::press(std::uint32_t key, bool repeat) {
   if (!ready()) {
     return;
   }
-  const xkb_keycode_t keycode = key + 8;  // evdev codes are X key codes less 8
-  const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_.get(), keycode);
+  const xkb_keycode_t keycode = key + kEvdevKeycodeOffset;
+  const KeySyms syms = key_syms_in(state_.get(), key);
   if (!compose_opened_) {
     open_compose();
   }
-  if (unsigned code = virtual_key_for(keysym, key)) {
+  if (unsigned code = virtual_key_for(syms)) {
     input_.push(InputEvent{.kind = InputEvent::Kind::key_down,
                            .window = input_.keyboard_focus,
                            .virtual_key = code,
                            .modifiers = modifiers(),
                            .repeat = repeat});
   }
-  type_text(keycode, keysym, repeat);
+  type_text(keycode, syms.resolved, repeat);
   if (!repeat && repeat_rate_ > 0 && xkb_keymap_key_repeats(keymap_.get(), keycode)) {
     repeating_ = true;
     repeat_key_ = key;
@@ -201,9 +201,7 @@ void Keyboard::release(std::uint32_t key) {
   if (!ready()) {
     return;
   }
-  const xkb_keycode_t keycode = key + 8;
-  const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_.get(), keycode);
-  if (unsigned code = virtual_key_for(keysym, key)) {
+  if (unsigned code = virtual_key_for(key_syms_in(state_.get(), key))) {
     input_.push(InputEvent{.kind = InputEvent::Kind::key_up,
                            .window = input_.keyboard_focus,
                            .virtual_key = code,

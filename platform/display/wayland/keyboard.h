@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "display/key_translation.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/proxy.h"
 #include "kernel/unique_fd.h"

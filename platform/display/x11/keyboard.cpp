@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/utf8.h"
-#include "display/keysym_map.h"
+#include "display/key_translation.h"
 
 namespace platform::x11 {
 namespace {
@@ -39,6 +40,24 @@ XIM open_in_user_locale(::Display* display) {
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return im;
+}
+
+// True when the server's key codes are evdev's plus 8: its keycodes are named after evdev's.
+bool server_uses_evdev_keycodes(::Display* display) {
+  XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+  if (keyboard == nullptr) {
+    return false;
+  }
+  bool evdev = false;
+  if (XkbGetNames(display, XkbKeycodesNameMask, keyboard) == Success &&
+      keyboard->names != nullptr && keyboard->names->keycodes != None) {
+    if (char* name = XGetAtomName(display, keyboard->names->keycodes)) {
+      evdev = std::string_view(name).starts_with("evdev");
+      XFree(name);
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return evdev;
 }
 
 }  // namespace
@@ -206,6 +225,18 @@ std::u32string Keyboard::looked_up_text(XKeyEvent& event, KeySym& keysym) {
   return code_points;
 }
 
+// The key's place on the keyboard, when the server numbers its keys as evdev does (evdev code + 8,
+// as Xorg's and Xwayland's do); asked of the server once, on the first key.
+std::optional<std::uint32_t> Keyboard::evdev_code(unsigned keycode) {
+  if (!evdev_keycodes_) {
+    evdev_keycodes_ = server_uses_evdev_keycodes(connection_.display());
+  }
+  if (!*evdev_keycodes_ || keycode < kEvdevKeycodeOffset) {
+    return std::nullopt;
+  }
+  return keycode - kEvdevKeycodeOffset;
+}
+
 void Keyboard::on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit) {
   const bool press = event.type == KeyPress;
   KeySym resolved = NoSymbol;
@@ -214,20 +245,21 @@ void Keyboard::on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit
     ::Display* display = connection_.display();
     const auto code = static_cast<KeyCode>(event.keycode);
     const unsigned group = XkbGroupForCoreState(event.state);
-    auto base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, group, 0));
-    if (resolved == NoSymbol) {
-      resolved = XkbKeycodeToKeysym(display, code, group, 0);
-    }
-    unsigned vk = virtual_key_for_keysym(base, static_cast<std::uint32_t>(resolved));
-    if (vk == 0 && group != 0) {
-      // A layout without Latin letters: the key's code in the first layout names it.
-      base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, 0, 0));
-      vk = virtual_key_for_keysym(base, base);
+    KeySyms key{.base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, group, 0)),
+                .evdev_code = evdev_code(code)};
+    key.resolved = resolved != NoSymbol ? static_cast<std::uint32_t>(resolved) : key.base;
+    unsigned vk = virtual_key_for(key);
+    if (vk == 0 && group != 0 && !key.evdev_code) {
+      // A layout without Latin letters, on a server that does not say where keys are: the key's
+      // code in the first layout names it.
+      key.base = static_cast<std::uint32_t>(XkbKeycodeToKeysym(display, code, 0, 0));
+      key.resolved = key.base;
+      vk = virtual_key_for(key);
     }
     const bool repeat = press && held_.test(code);
     held_.set(code, press);
     unsigned modifiers = modifiers_of_state(event.state);
-    const unsigned own = modifier_of_keysym(base);
+    const unsigned own = modifier_of_keysym(key.base);
     modifiers = press ? modifiers | own : modifiers & ~own;
     if (vk != 0) {
       emit(InputEvent{.kind = press ? InputEvent::Kind::key_down : InputEvent::Kind::key_up,
@@ -241,7 +273,7 @@ void Keyboard::on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit
     return;
   }
   for (char32_t c : text) {
-    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+    if (is_typed_character(c)) {
       emit(InputEvent{.kind = InputEvent::Kind::text, .window = target, .code_point = c});
     }
   }

@@ -1,5 +1,6 @@
-// Keys and typed text from the X server: virtual keys through the shared keysym table, text
-// through the input method when one is open, else from the keysym itself.
+// Keys and typed text from the X server: virtual keys through the shared key translation (with
+// each key's place, where the server numbers keys as evdev does), text through the input method
+// when one is open, else from the keysym itself.
 //
 // The input method is opened on request (after the first present: opening it parses the locale's
 // Compose table). Keys it takes (XFilterEvent) are its own and are not reported; text it commits
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "display/backend.h"
@@ -47,10 +49,14 @@ class Keyboard {
   // Forgets every held key (the focus went elsewhere: their releases go there).
   void release_all() { held_.reset(); }
 
+  // The server's keyboard changed: its key codes are asked again on the next key.
+  void mapping_changed() { evdev_keycodes_.reset(); }
+
  private:
   static void on_input_method_destroyed(XIM im, XPointer self, XPointer);
   void make_context(::Window xid);
   std::u32string looked_up_text(XKeyEvent& event, KeySym& keysym);
+  std::optional<std::uint32_t> evdev_code(unsigned keycode);
 
   Connection& connection_;
   XIM input_method_ = nullptr;
@@ -59,6 +65,7 @@ class Keyboard {
   ::Window caret_window_ = None;
   XPoint caret_{-1, -1};
   std::bitset<256> held_;  // by key code
+  std::optional<bool> evdev_keycodes_;
 };
 
 // The Modifier bits of an X key or button state, with the key's own when it is a modifier that

@@ -136,6 +136,7 @@ void X11Display::handle(XEvent& event) {
       return on_client_message(event.xclient);
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
+      keyboard_.mapping_changed();
       return;
     default:
       return;
