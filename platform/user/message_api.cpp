@@ -25,10 +25,15 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
     if (auto msg = remove ? wm.take_posted(filter) : wm.peek_posted(filter))
       return msg;
     // Input first, in order; a wake means a watched descriptor (the message port) is readable.
+    // Input stops being taken once it has posted a message, so that the keys' state
+    // (GetKeyState) is the state at that message while it is handled: Shift let go in the same
+    // burst as Shift+Home must not reach Home before it does.
     while (auto event = display.wait(0)) {
       if (event->kind == InputEvent::Kind::wake)
         break;
       handle_input(*event);
+      if (wm.peek_posted(filter))
+        break;
     }
     wm.port().deliver();
     if (wm.peek_posted(filter))

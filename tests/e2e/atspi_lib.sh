@@ -26,17 +26,6 @@ atspi_begin() {
   xprop -root -remove AT_SPI_BUS 2>/dev/null || true
 }
 
-# start_session_bus: a session bus of this test's own, in DBUS_SESSION_BUS_ADDRESS.
-start_session_bus() {
-  local address_file="$E2E_WORK/session-bus"
-  dbus-daemon --session --nofork --nopidfile --print-address=9 9>"$address_file" \
-    2>"$E2E_WORK/session-bus.err" &
-  track $!
-  wait_until 10 test -s "$address_file" || fail "the session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
-  export DBUS_SESSION_BUS_ADDRESS
-}
-
 # start_accessibility_bus true|false: at-spi2-core's accessibility bus with IsEnabled so.
 start_accessibility_bus() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/launcher.out" \

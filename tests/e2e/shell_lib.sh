@@ -11,6 +11,12 @@ MESSAGE_TITLE="RiverOduzu"
 
 # shell_begin BIN_DIR [--wm]: the scratch folders, the recording nebbo and the X server.
 shell_begin() {
+  shell_folders "$1"
+  start_x "${2:-}"
+}
+
+# shell_folders BIN_DIR: the scratch folders and the recording nebbo, without a display.
+shell_folders() {
   e2e_begin "$1"
   export XDG_CONFIG_HOME="$E2E_WORK/settings"
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
@@ -23,7 +29,17 @@ shell_begin() {
   : >"$REPORTS_FILE"
   make_recording_nebbo "$E2E_WORK/recording-bin"
   export PATH="$E2E_WORK/recording-bin:$PATH"
-  start_x "${2:-}"
+}
+
+# start_session_bus: a session bus of this test's own, in DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  local address_file="$E2E_WORK/session-bus"
+  dbus-daemon --session --nofork --nopidfile --print-address=9 9>"$address_file" \
+    2>"$E2E_WORK/session-bus.err" &
+  track $!
+  wait_until 10 test -s "$address_file" || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # make_recording_nebbo DIR: a `nebbo` in DIR that appends its argument count and its first

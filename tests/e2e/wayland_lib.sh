@@ -70,6 +70,21 @@ caption_at() {
   echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]}"
 }
 
+# expect_main_window FILE: the screenshot shows the shell's main window, active: the caption's
+# blue from the system-menu box to the right border (218 - 1 - 18 - 1: the window is 144 dialog
+# units of 6 / 4 pixels and its two borders), 17 high above the caption's bottom line, the command
+# box (white) and the face (grey) below it. CAPTION_X, CAPTION_Y, CAPTION_W: where the blue is.
+expect_main_window() {
+  local file=$1 x y w
+  read -r x y w < <(caption_at "$file") || fail "the screenshot shows no active caption"
+  ((w == 198)) || fail "the caption is $w wide, expected 198"
+  [[ "$(pixel "$file" $((x + 3)) $((y + 16)))" == "$ACTIVE_CAPTION" ]] || fail "the caption is short"
+  [[ "$(pixel "$file" $((x + 3)) $((y + 17)))" != "$ACTIVE_CAPTION" ]] || fail "the caption is tall"
+  region_has_colour "$file" $((x - 5)) $((y + 25)) 150 10 '#FFFFFF' || fail "no command box"
+  region_has_colour "$file" $((x - 15)) $((y + 40)) 200 5 '#C0C0C0' || fail "no window face"
+  CAPTION_X=$x CAPTION_Y=$y CAPTION_W=$w
+}
+
 # weston_shot NAME: a screenshot of weston's output through its own screenshooter, as
 # $SHOT_DIR/NAME.png; prints the file.
 weston_shot() {

@@ -6,15 +6,7 @@ wayland_begin "$1"
 
 start_wayland_shell main
 file=$(weston_shot wayland_window)
-read -r x y w < <(caption_at "$file") || fail "the screenshot shows no active caption"
-# The blue runs from the system-menu box to the right border (218 - 1 - 18 - 1: the window is 144
-# dialog units of 6 / 4 pixels and its two borders), 17 high above the caption's bottom line.
-((w == 198)) || fail "the caption is $w wide, expected 198"
-[[ "$(pixel "$file" $((x + 3)) $((y + 16)))" == "$ACTIVE_CAPTION" ]] || fail "the caption is short"
-[[ "$(pixel "$file" $((x + 3)) $((y + 17)))" != "$ACTIVE_CAPTION" ]] || fail "the caption is tall"
-# The command box (white) and the face (grey) below the caption.
-region_has_colour "$file" $((x - 5)) $((y + 25)) 150 10 '#FFFFFF' || fail "no command box"
-region_has_colour "$file" $((x - 15)) $((y + 40)) 200 5 '#C0C0C0' || fail "no window face"
+expect_main_window "$file"
 type_text 'on wayland'
 xdotool key Return
 wait_launches 1

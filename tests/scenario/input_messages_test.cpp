@@ -212,6 +212,50 @@ TEST_F(InputMessages, KeysCarryTheClassicStateBits) {
   }
 }
 
+// Keys that come in one burst (a remote desktop, an input method, a fast typist) are each handled
+// with the keys' state of their own time: Shift+Home with Shift down though its release is queued.
+TEST_F(InputMessages, KeyStateIsTheStateOfTheMessageBeingHandled) {
+  std::vector<std::string> seen;
+  static std::vector<std::string>* log = nullptr;
+  log = &seen;
+  WNDCLASS wc;
+  wc.style = 0;
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+      log->push_back(std::string(message == WM_KEYDOWN ? "down " : "up ") + std::to_string(wParam) +
+                     (GetKeyState(VK_SHIFT) < 0 ? " shift" : ""));
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  wc.lpszClassName = "keystate";
+  RegisterClass(&wc);
+  HWND keys = CreateWindow("keystate", "keys", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, HWND(), HMENU(),
+                           HINSTANCE(), nullptr);
+  SetFocus(keys);
+  session.idle();
+  const unsigned shift = static_cast<unsigned>(platform::Modifier::shift);
+  using K = InputEvent::Kind;
+  const struct {
+    K kind;
+    unsigned vk;
+    unsigned modifiers;
+  } burst[] = {{K::key_down, VK_SHIFT, shift},
+               {K::key_down, VK_HOME, shift},
+               {K::key_up, VK_HOME, shift},
+               {K::key_up, VK_SHIFT, 0}};
+  for (const auto& key : burst) {
+    InputEvent e{key.kind};
+    e.window = keys.value;
+    e.virtual_key = key.vk;
+    e.modifiers = key.modifiers;
+    session.display().queue(e);
+  }
+  session.idle();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"down 16 shift", "down 36 shift", "up 36 shift", "up 16"}));
+  DestroyWindow(keys);
+}
+
 // Peeking or waiting leaves the queue as it was: the messages come in the order they were posted.
 TEST(MessageQueue, PeekingAndWaitingKeepTheOrder) {
   Session session;

@@ -14,7 +14,6 @@ Seat::Seat(Globals& globals, InputState& input, const char* program_name)
 
 void Seat::on_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
   auto& self = *static_cast<Seat*>(data);
-  self.capabilities_known_ = true;
   const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
   if (pointer && !self.pointer_) {

@@ -1,5 +1,5 @@
 // The seat: its pointer (with the arrow it shows over our windows) and keyboard, made and dropped
-// as the compositor says they come and go.
+// as the compositor says they come and go (a seat may start with neither).
 #pragma once
 
 #include <memory>
@@ -18,8 +18,6 @@ class Seat {
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
 
-  bool capabilities_known() const { return capabilities_known_; }
-  bool has_devices() const { return pointer_ || keyboard_; }
   Keyboard* keyboard() const { return keyboard_.get(); }
 
  private:
@@ -29,7 +27,6 @@ class Seat {
 
   InputState& input_;
   const char* program_name_;
-  bool capabilities_known_ = false;
   Cursor cursor_;
   std::unique_ptr<Pointer> pointer_;
   std::unique_ptr<Keyboard> keyboard_;

@@ -159,7 +159,10 @@ bool WaylandDisplay::start(std::string* error) {
   const int output_scale = globals_.output_scale();
   const int scale = scale_from_environment(program_name_.c_str()).value_or(output_scale);
   input_.scale = Scale{scale, output_scale};
-  if (!seat_ || (seat_->capabilities_known() && !seat_->has_devices())) {
+  // A seat may have no devices yet (GNOME's before a remote-desktop session, sway before a
+  // keyboard is plugged in): they are taken as they come. Without a seat at all nothing could ever
+  // reach the window.
+  if (!seat_) {
     *error = "the Wayland compositor \"" + socket_name_ +
              "\" offers no seat (no keyboard or pointer); the shell needs one to be used";
     return false;
