@@ -6,6 +6,7 @@
 #include "gdi/gdi_state.h"
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
+#include "user/desktop_launch.h"
 #include "user/message_port_link.h"
 #include "user/window_manager.h"
 
@@ -22,7 +23,8 @@ System::System(std::unique_ptr<Display> display)
       modules_(std::make_unique<ModuleTable>()),
       procedures_(std::make_unique<ProcedureTable>()),
       gdi_(std::make_unique<gdi::GdiState>()),
-      windows_(std::make_unique<WindowManager>()) {
+      windows_(std::make_unique<WindowManager>()),
+      launches_(std::make_unique<DesktopLaunches>(*display_)) {
   if (display_)
     metrics_ = display_->metrics();
   previous_ = installed;
@@ -33,6 +35,7 @@ System::System(std::unique_ptr<Display> display)
 }
 
 System::~System() {
+  launches_.reset();
   windows_.reset();
   gdi_.reset();
   installed = previous_;

@@ -30,6 +30,13 @@ struct HeadlessWindow {
   int presents = 0;
 };
 
+// A launch as the headless desktop was told of it.
+struct HeadlessLaunch {
+  LaunchRequest request;
+  std::string id;  // empty when launches are not announced
+  bool ended = false;
+};
+
 class HeadlessDisplay : public Display {
  public:
   explicit HeadlessDisplay(ScreenMetrics metrics = {});
@@ -47,6 +54,10 @@ class HeadlessDisplay : public Display {
   const std::vector<int>& watched_fds() const { return fds_; }
   // True when a watched descriptor is readable now, or becomes so within timeout_ms.
   bool fd_ready(int timeout_ms) const;
+  // Every launch begun so far, oldest first. Announced (off unless a test turns it on), each gets
+  // the ID "headless-N", which the program is given as DESKTOP_STARTUP_ID.
+  const std::vector<HeadlessLaunch>& launches() const { return launches_; }
+  void announce_launches(bool on) { announce_launches_ = on; }
 
   // ---- Display
   const char* window_system_name() const override { return "headless"; }
@@ -68,6 +79,8 @@ class HeadlessDisplay : public Display {
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
   std::string primary_text() override { return primary_; }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
+  LaunchHandoff begin_launch(const LaunchRequest& request) override;
+  void end_launch(const std::string& id) override;
 
  private:
   ScreenMetrics metrics_;
@@ -79,6 +92,8 @@ class HeadlessDisplay : public Display {
   std::string clipboard_;
   std::string primary_;
   int beeps_ = 0;
+  std::vector<HeadlessLaunch> launches_;
+  bool announce_launches_ = false;
   std::mutex wake_mutex_;
   bool woken_ = false;
 };
