@@ -7,7 +7,7 @@
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 #include "user/window_title.h"
 

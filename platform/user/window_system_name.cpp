@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "platform/extensions.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 int GetWindowSystemName(LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0)
     return 0;
-  const char* name = platform::System::current().display().window_system_name();
+  const char* name = platform::UserState::current().display().window_system_name();
   const std::size_t length = std::min(std::strlen(name), static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, name, length);
   buffer[length] = '\0';

@@ -4,7 +4,7 @@
 
 #include "platform/styles.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -72,7 +72,7 @@ void update_desktop_title(const Window& w) {
   const Window* top = window(top_level_of(w.handle));
   if (top == nullptr || !top->on_display || (top != &w && !top->text.empty()))
     return;  // a caption names the window whatever its controls show
-  System::current().display().set_title(top->handle.value, desktop_title(*top));
+  UserState::current().display().set_title(top->handle.value, desktop_title(*top));
 }
 
 }  // namespace platform
