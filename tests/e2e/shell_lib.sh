@@ -202,6 +202,19 @@ expect_launch() {
   [[ "$(sed -n "$1p" "$REPORTS_FILE")" == 0 ]] || fail "start $1's report reached no window"
 }
 
+# confirm_in NAME TEXT: TEXT typed into the shell NAME and started, as the next launch; waits
+# until its report has put it into the list.
+confirm_in() {
+  local win="WIN_$1" count
+  count=$(($(launches) + 1))
+  focus "${!win}"
+  type_text "$2"
+  xdotool key Return
+  wait_launches "$count"
+  expect_launch "$count" "$2"
+  wait_listed "${!win}"
+}
+
 # settings_value SECTION KEY: the value of KEY in [SECTION] of the settings file as its bytes
 # stand (the first such key); false when absent.
 settings_value() {

@@ -20,12 +20,7 @@ window_shown_by() {
 }
 
 start_shell main
-focus "$WIN_main"
-type_text 'kept run'
-xdotool key Return
-wait_launches 1
-expect_launch 1 'kept run'
-wait_listed "$WIN_main"
+confirm_in main 'kept run'
 /usr/bin/python3 - "$WIN_main" <<'PY'
 import sys
 from Xlib import display

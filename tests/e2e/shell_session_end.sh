@@ -20,12 +20,7 @@ dbus_processes() {
 }
 
 start_shell main "$LOST_DISPLAY_LSAN"
-focus "$WIN_main"
-type_text 'kept run'
-xdotool key Return
-wait_launches 1
-expect_launch 1 'kept run'
-wait_listed "$WIN_main"
+confirm_in main 'kept run'
 [[ -z "$(dbus_processes)" ]] || fail "a D-Bus process was started: $(dbus_processes)"
 [[ ! -e "$HOME/.dbus" ]] || fail "~/.dbus was written"
 [[ "$(ls -A "$HOME")" == "" ]] || fail "the home folder got: $(ls -A "$HOME")"
