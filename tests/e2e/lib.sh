@@ -120,7 +120,8 @@ start_x() {
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
-    if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid"; then
+    if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid" &&
+      owns_abstract_socket "$pid" "$number"; then
       track "$pid"
       break
     fi
@@ -145,6 +146,20 @@ start_x() {
     wait_until 10 has_window_manager || fail "openbox did not start"
   fi
   note "X server on $DISPLAY"
+}
+
+# owns_abstract_socket PID NUMBER: the server listens on the display's abstract socket, by which
+# a program with a /tmp of its own reaches it. Another session's server may hold that socket, its
+# lock file in a /tmp this one cannot see; ours then listens on its file socket alone.
+owns_abstract_socket() {
+  local inode fd
+  inode=$(awk -v name="@/tmp/.X11-unix/X$2" '$4 == "00010000" && $8 == name { print $7; exit }' \
+    /proc/net/unix)
+  [[ -n "$inode" ]] || return 1
+  for fd in /proc/"$1"/fd/*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" == "socket:[$inode]" ]] && return 0
+  done
+  return 1
 }
 
 # x_server_ready PID FILE: the server has said it is ready, or has ended.
