@@ -53,6 +53,29 @@ SCRIPT
   export XMODIFIERS=@im=ibus
 }
 
+# ibus_connections: how many windows the X client of IBus's XIM server has: one more for each
+# program that has opened the input method (the server makes a window for each connection).
+ibus_connections() {
+  local server id count=0
+  server=$(xwininfo -root -children | awk '/"ibus-x11":/ { print $1; exit }')
+  [[ -n "$server" ]] || return 1
+  for id in $(xwininfo -root -children | grep -Eo '^ +0x[0-9a-f]+'); do
+    (((id >> 21) == (server >> 21))) && count=$((count + 1))
+  done
+  echo "$count"
+}
+
+# start_shell_with_input_method NAME: start_shell, then waits until the shell has opened the input
+# method (after its first frame): keys typed before would type without it.
+start_shell_with_input_method() {
+  local before
+  before=$(ibus_connections) || fail "IBus's XIM server has no window"
+  start_shell "$1"
+  wait_until 10 more_ibus_connections_than "$before" ||
+    fail "the shell $1 did not open the input method"
+}
+more_ibus_connections_than() { (($(ibus_connections) > $1)); }
+
 # ibus_xim_server_listed: the display's list of XIM servers holds IBus's.
 ibus_xim_server_listed() { xprop -root XIM_SERVERS 2>/dev/null | grep -qF '@server=ibus'; }
 

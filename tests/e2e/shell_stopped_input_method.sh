@@ -7,7 +7,7 @@ shell_begin "$1"
 export LC_ALL=C.UTF-8
 start_ibus hangul
 
-start_shell main
+start_shell_with_input_method main
 focus "$WIN_main"
 printf '[MRUCommands]\nCmd0=kept\n' >"$SETTINGS_FILE"
 daemon=$(cat "$E2E_WORK/ibus/daemon.pid")
