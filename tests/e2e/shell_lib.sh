@@ -82,14 +82,16 @@ start_shell() {
   local name=$1
   spawn_shell "$@"
   local pid_var="PID_$name" id
-  id=$(window_of_process "${!pid_var}" "$SHELL_TITLE") || fail "the shell $name showed no window"
+  id=$(window_of_process "${!pid_var}" "$SHELL_TITLE") ||
+    fail "the shell $name showed no window$(running "$X_PID" || echo ' (the X server has ended)')"
   eval "WIN_$name=$id"
 }
 
 # PRIVATE_TMP: a start_shell wrapper that gives the shell (and the programs it starts) a /tmp of
 # its own, a fresh tmpfs in a mount namespace of its own, so that /tmp/win16-<uid> is the test's
 # alone; the commands in $TMP_SETUP, when set, run there first. The X server stays outside: the
-# shell reaches it through its abstract socket. The test's own folder must then lie outside /tmp
+# shell reaches it through its abstract socket, or its file socket (the server's folder of
+# sockets is put back over the fresh /tmp). The test's own folder must then lie outside /tmp
 # (private_tmp_begin). Needs the right to mount (root).
 # When the build tree itself lies below /tmp (a checkout in /tmp), the folder right below /tmp
 # that holds it ($PRIVATE_TMP_KEEP) is put back over the fresh /tmp, opened before /tmp is covered
@@ -101,11 +103,14 @@ PRIVATE_TMP=(unshare --mount --propagation private bash -c '
     top=/tmp/${rest%%/*}
     exec 9<"$top" || exit 1
   fi
+  exec 8</tmp/.X11-unix || exit 1
   mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
   if [[ -n $top ]]; then
     mkdir -p "$top" && mount --no-canonicalize --bind /proc/self/fd/9 "$top" || exit 1
     exec 9<&-
   fi
+  mkdir /tmp/.X11-unix && mount --no-canonicalize --bind /proc/self/fd/8 /tmp/.X11-unix || exit 1
+  exec 8<&-
   eval "${TMP_SETUP:-}" && exec "$0" "$@"')
 
 # private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
