@@ -47,34 +47,34 @@ SCRIPT
   track "$(cat "$dir/daemon.pid")"
   track "$(cat "$dir/panel.pid")"
   IBUS_ENV+=(DBUS_SESSION_BUS_ADDRESS="$IBUS_BUS")
+  command -v gdbus >/dev/null || fail "gdbus is not installed (scripts/deps test)"
   wait_until 20 ibus_has_engine "$engine" || fail "IBus did not take the engine $engine"
+  IBUS_ADDRESS=$(timeout 5 "${IBUS_ENV[@]}" ibus address) || fail "IBus did not say its address"
   # A program that opens the input method before the XIM server has said it is there waits for it.
   wait_until 10 ibus_xim_server_listed || fail "IBus's XIM server did not appear on the display"
   export XMODIFIERS=@im=ibus
 }
 
-# ibus_connections: how many windows the X client of IBus's XIM server has: one more for each
-# program that has opened the input method (the server makes a window for each connection).
-ibus_connections() {
-  local server id count=0
-  server=$(xwininfo -root -children | awk '/"ibus-x11":/ { print $1; exit }')
-  [[ -n "$server" ]] || return 1
-  for id in $(xwininfo -root -children | grep -Eo '^ +0x[0-9a-f]+'); do
-    (((id >> 21) == (server >> 21))) && count=$((count + 1))
-  done
-  echo "$count"
+# ibus_focused_context: the input context that IBus's daemon has the keyboard in, an object path.
+ibus_focused_context() {
+  timeout 5 gdbus call --address "$IBUS_ADDRESS" --dest org.freedesktop.IBus \
+    --object-path /org/freedesktop/IBus --method org.freedesktop.DBus.Properties.Get \
+    org.freedesktop.IBus CurrentInputContext 2>/dev/null
 }
+focused_context_is_not() { [[ "$(ibus_focused_context)" != "$1" ]]; }
 
-# start_shell_with_input_method NAME: start_shell, then waits until the shell has opened the input
-# method (after its first frame): keys typed before would type without it.
+# start_shell_with_input_method NAME: start_shell, then waits until IBus's daemon has the
+# keyboard in the shell's own input context: the shell opened the input method after its first
+# frame, and the daemon made and focused its context (keys typed before would pass it by).
 start_shell_with_input_method() {
   local before
-  before=$(ibus_connections) || fail "IBus's XIM server has no window"
+  before=$(ibus_focused_context)
   start_shell "$1"
-  wait_until 10 more_ibus_connections_than "$before" ||
-    fail "the shell $1 did not open the input method"
+  local win="WIN_$1"
+  focus "${!win}"
+  wait_until 10 focused_context_is_not "$before" ||
+    fail "the shell $1 has no input context of IBus with the keyboard"
 }
-more_ibus_connections_than() { (($(ibus_connections) > $1)); }
 
 # ibus_xim_server_listed: the display's list of XIM servers holds IBus's.
 ibus_xim_server_listed() { xprop -root XIM_SERVERS 2>/dev/null | grep -qF '@server=ibus'; }

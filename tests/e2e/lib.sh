@@ -105,18 +105,18 @@ wait_until() {
 # start_x [--wm]: a virtual screen on a free display number; with --wm, openbox on it. Its size is
 # E2E_SCREEN_SIZE (640x480 unless set), its depth E2E_SCREEN_DEPTH (24 unless set), and the lines
 # of E2E_X_RESOURCES (none unless set) are its resources, as xrdb loads them at a desktop's login.
-# X_PID is the server's process id. With resources the server keeps them when its last client
-# leaves (without -noreset it would start afresh, resources gone).
+# X_PID is the server's process id. The server never resets when its last client leaves
+# (-noreset): a reset would drop the resources, and a program connecting while it resets (the
+# next shell, once the tools and the last one have gone) is turned away.
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
-  local display_file="$E2E_WORK/display" attempt number pid keep=()
-  [[ -n "${E2E_X_RESOURCES:-}" ]] && keep=(-noreset)
+  local display_file="$E2E_WORK/display" attempt number pid
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
     Xvfb ":$number" -displayfd 7 -screen 0 "${E2E_SCREEN_SIZE:-640x480}x${E2E_SCREEN_DEPTH:-24}" \
-      -nolisten tcp "${keep[@]}" \
+      -nolisten tcp -noreset \
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
