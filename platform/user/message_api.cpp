@@ -9,6 +9,7 @@
 #include "user/message_port_link.h"
 #include "user/paint.h"
 #include "user/system.h"
+#include "user/thread_mail.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
         break;
     }
     wm.port().deliver();
+    run_thread_mail();
     launches.end_overdue();
     if (wm.peek_posted(filter))
       continue;
