@@ -6,6 +6,7 @@
 #include "autocomplete/recent_list_source.h"
 #include "platform/autocomplete.h"
 #include "platform/user.h"
+#include "user/idle_work.h"
 
 namespace platform::autocomplete {
 
@@ -43,7 +44,20 @@ AutoCompletion::AutoCompletion(HWND box, DWORD sources)
       popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }),
       paths_([this](const std::string& text, Suggestions found) {
         on_path_answer(text, std::move(found));
-      }) {}
+      }),
+      self_(std::make_shared<AutoCompletion*>(this)) {
+  // What the first key needs is made once the first frame is out, before that key comes.
+  run_when_idle([self = std::weak_ptr<AutoCompletion*>(self_)] {
+    if (auto alive = self.lock())
+      (*alive)->prepare();
+  });
+}
+
+void AutoCompletion::prepare() {
+  popup_.prepare();
+  if (sources_ & ACO_FILESYSTEM)
+    paths_.prepare();
+}
 
 // ---- Gathering ----
 // The recent rows now; the path rows when the lookup answers.

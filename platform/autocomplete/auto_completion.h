@@ -11,6 +11,7 @@
 // text in the field; a click on a row puts it there and closes the list.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   void on_list_opening() override { close(); }
 
  private:
+  void prepare();
   void ask_for(const std::string& text);
   void on_path_answer(const std::string& text, Suggestions found);
   std::vector<std::string> path_rows_that_fit() const;
@@ -52,11 +54,12 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   SuggestionPopup popup_;
   std::string typed_;        // the text as the user last typed it, for Up past the first row
   int suggestion_rows_ = 0;  // the rows that are suggestions: all but a last "more..."
-  std::vector<std::string> recent_rows_;  // for typed_
-  std::vector<std::string> answer_rows_;  // the path rows of the last answer
-  std::string answered_;                  // the text the path rows answered
-  bool more_ = false;                     // that answer's directory had more entries
-  PathLookup paths_;                      // last: its answers come to the members above
+  std::vector<std::string> recent_rows_;   // for typed_
+  std::vector<std::string> answer_rows_;   // the path rows of the last answer
+  std::string answered_;                   // the text the path rows answered
+  bool more_ = false;                      // that answer's directory had more entries
+  PathLookup paths_;                       // its answers come to the members above
+  std::shared_ptr<AutoCompletion*> self_;  // what work for later finds this by, while it lives
 };
 
 }  // namespace platform::autocomplete

@@ -117,6 +117,11 @@ bool PathLookup::start_thread() {
   return shared_->mail != nullptr;
 }
 
+void PathLookup::prepare() {
+  if (!started_)
+    start_thread();
+}
+
 void PathLookup::ask(const std::string& text) {
   if (!started_ && !start_thread()) {
     return;  // no thread to be had: no path suggestions, the recent ones still come

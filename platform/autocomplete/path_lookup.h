@@ -32,6 +32,8 @@ class PathLookup {
   PathLookup(const PathLookup&) = delete;
   PathLookup& operator=(const PathLookup&) = delete;
 
+  // Starts the thread before the first question needs it.
+  void prepare();
   // Asks for the suggestions that complete the path at the end of `text`.
   void ask(const std::string& text);
   // No answer is wanted any more; `emptied`: the text was emptied, so the next word reads afresh.

@@ -5,6 +5,7 @@
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/desktop_launch.h"
+#include "user/idle_work.h"
 #include "user/message_loop.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
@@ -47,6 +48,8 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       paint_all();
       continue;
     }
+    if (run_idle_work())
+      continue;
     accessibility_events().loop_idle();
     if (!wait)
       return std::nullopt;
