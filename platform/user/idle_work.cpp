@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
@@ -15,12 +15,12 @@ struct IdleWork {
 }  // namespace
 
 void run_when_idle(std::function<void()> task) {
-  System::current().area_state<IdleWork>().tasks.push_back(std::move(task));
+  UserState::current().area_state<IdleWork>().tasks.push_back(std::move(task));
 }
 
 bool run_idle_work() {
   std::vector<std::function<void()>> tasks;
-  tasks.swap(System::current().area_state<IdleWork>().tasks);
+  tasks.swap(UserState::current().area_state<IdleWork>().tasks);
   for (auto& task : tasks) {
     task();
   }

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
 namespace {
 
-// The System's hold on its mail, made empty with the System's first look at it.
+// The window system's hold on its mail, made empty with its first look at it.
 struct Mailbox {
   std::shared_ptr<ThreadMail> mail;
   bool tried = false;
@@ -51,25 +51,25 @@ void ThreadMail::run_posted() {
 }
 
 std::shared_ptr<ThreadMail> thread_mail() {
-  Mailbox& box = System::current().area_state<Mailbox>();
+  Mailbox& box = UserState::current().area_state<Mailbox>();
   if (!box.tried) {
     box.tried = true;
     box.mail = ThreadMail::make();
     if (box.mail) {
-      System::current().display().watch_fd(box.mail->fd());
+      UserState::current().display().watch_fd(box.mail->fd());
     }
   }
   return box.mail;
 }
 
 void run_thread_mail() {
-  if (std::shared_ptr<ThreadMail> mail = System::current().area_state<Mailbox>().mail) {
+  if (std::shared_ptr<ThreadMail> mail = UserState::current().area_state<Mailbox>().mail) {
     mail->run_posted();
   }
 }
 
 int thread_answers_expected() {
-  const Mailbox& box = System::current().area_state<Mailbox>();
+  const Mailbox& box = UserState::current().area_state<Mailbox>();
   return box.mail ? box.mail->answers_expected() : 0;
 }
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform {
 
@@ -43,12 +43,12 @@ class ThreadMail {
   int expected_ = 0;
 };
 
-// The current System's mail, made (and its descriptor watched) on first use; nullptr when it
+// The current window system's mail, made (and its descriptor watched) on first use; nullptr when it
 // cannot be made.
 std::shared_ptr<ThreadMail> thread_mail();
 // Runs what other threads have posted, if the mail was ever made (the message loop, each turn).
 void run_thread_mail();
-// The answers the current System's program still awaits from other threads.
+// The answers the current window system's program still awaits from other threads.
 int thread_answers_expected();
 
 }  // namespace platform

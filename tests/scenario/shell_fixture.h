@@ -85,16 +85,11 @@ class ShellTest : public ::testing::Test {
   // ---- set-up before the shell starts
   testing_support::Session& session() {
     if (!session_) {
-      make_session(testing_support::SessionOptions{});
+      make_session({});
     }
     return *session_;
   }
-  void make_session(platform::ScreenMetrics metrics) {
-    testing_support::SessionOptions options;
-    options.metrics = metrics;
-    make_session(options);
-  }
-  void make_session(const testing_support::SessionOptions& options) {
+  void make_session(testing_support::SessionOptions options) {
     session_ = std::make_unique<testing_support::Session>(options);
   }
   // The recording nebbo; with a status it also reports that status to the shell.

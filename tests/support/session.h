@@ -21,7 +21,7 @@
 
 #include "display/headless/headless_display.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "system/system.h"
 
 namespace testing_support {
 
@@ -29,6 +29,7 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct SessionOptions {
   platform::ScreenMetrics metrics;
+  platform::gdi::FrameMetrics frame;  // the sizes of window frames
   // idle() also waits for the answers the program awaits from its other threads (the path
   // suggestions), as they come before a person looks. Off for a test that holds those threads.
   bool wait_for_other_threads = true;
