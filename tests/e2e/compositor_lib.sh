@@ -304,7 +304,7 @@ check_shell_basics() {
   desk_key Tab
   desk_type 300
   desk_key Return
-  # OK writes its keys one by one, the right button's choice last.
+  # OK writes its six settings one after another, "Maximize" last.
   wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
   expect_setting Dimensions StartupSizeX 400
   expect_setting Dimensions StartupSizeY 300

@@ -27,7 +27,7 @@ type_text 400
 xdotool key Tab
 type_text 300
 xdotool key Return
-# OK writes its keys one by one, the right button's choice last.
+# OK writes its six settings one after another, "Maximize" last.
 wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
 expect_setting Dimensions StartupSizeX 400
 expect_setting Dimensions StartupSizeY 300
