@@ -37,6 +37,9 @@ class Keyboard {
   // Opens the input method that XMODIFIERS names, if it names one; says in one line when it cannot
   // be opened. Windows known so far get their input contexts.
   void open_input_method();
+  // Asks the server now what the first key would otherwise wait for: its keyboard map (loaded by
+  // Xlib on first use) and how it numbers its keys. For after the first frame.
+  void prepare();
   void add_window(::Window xid);
   // The window's input context is put aside, destroyed by destroy_put_aside() while the program
   // goes on: destroying one waits for the input-method server's answer, and a program that is
