@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kPageRows = 8;
 
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Path rows are unique among themselves (one per name), so only the few recent rows are remembered
 // to keep a path row from showing twice.
 void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
@@ -33,6 +37,16 @@ std::vector<std::string> without_repeats(std::vector<std::string> rows) {
       kept.push_back(std::move(row));
   }
   return kept;
+}
+
+// The length of the start that `a` and `b` share, ASCII case aside, on a character boundary.
+std::size_t shared_start(const std::string& a, const std::string& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && ascii_lower(a[n]) == ascii_lower(b[n]))
+    ++n;
+  while (n > 0 && n < a.size() && (static_cast<unsigned char>(a[n]) & 0xC0) == 0x80)
+    --n;
+  return n;
 }
 
 }  // namespace
@@ -60,7 +74,11 @@ Suggestions AutoCompletion::suggestions_for(const std::string& text) {
 void AutoCompletion::on_text_edited() {
   if (!field_has_focus() || SendMessage(box_, CB_GETDROPPEDSTATE, 0, 0))
     return;
-  typed_ = field_text();
+  offer(field_text());
+}
+
+void AutoCompletion::offer(const std::string& text) {
+  typed_ = text;
   if (typed_.empty()) {
     directories_.forget();
     close();
@@ -68,6 +86,7 @@ void AutoCompletion::on_text_edited() {
   }
   Suggestions found = suggestions_for(typed_);
   suggestion_rows_ = static_cast<int>(found.rows.size());
+  more_ = found.more;
   if (found.rows.empty()) {
     close();
     return;
@@ -75,6 +94,31 @@ void AutoCompletion::on_text_edited() {
   if (found.more)
     found.rows.emplace_back(kMoreRow);
   popup_.show(found.rows);
+}
+
+// Tab takes the highlighted row, or else what every row begins with, as a shell completes; the
+// list then follows the text as if it had been typed, and closes once the text is the only row.
+void AutoCompletion::complete() {
+  const int row = popup_.highlighted();
+  const bool picked = row >= 0 && row < suggestion_rows_;
+  const std::string text = picked ? popup_.row(row) : common_start();
+  if (!picked && text.size() <= typed_.size())
+    return;  // the rows share nothing more
+  put_in_field(text);
+  offer(text);
+  if (popup_.is_open() && suggestion_rows_ == 1 && !more_ && popup_.row(0) == text)
+    close();
+}
+
+// What all the rows begin with (ASCII case aside, spelt as the first row has it); only the typed
+// text when the list is cut short, since the rows not read may share less.
+std::string AutoCompletion::common_start() const {
+  if (more_ || suggestion_rows_ == 0)
+    return typed_;
+  std::string common = popup_.row(0);
+  for (int i = 1; i < suggestion_rows_; ++i)
+    common.resize(shared_start(common, popup_.row(i)));
+  return common;
 }
 
 void AutoCompletion::close() {
@@ -101,19 +145,22 @@ bool AutoCompletion::on_key(WPARAM key) {
     case VK_ESCAPE:
       close();
       return true;
+    case VK_TAB:
+      complete();
+      return true;
     default:
       return false;
   }
 }
 
-// Escape must reach the field while the list is open; Enter stays the dialog's, and the list
-// closes as the dialog acts on it.
+// Escape and Tab must reach the field while the list is open; Enter stays the dialog's, and the
+// list closes as the dialog acts on it.
 bool AutoCompletion::wants_dialog_key(const MSG* message) {
   if (!popup_.is_open() || message == nullptr || message->message != WM_KEYDOWN)
     return false;
   if (message->wParam == VK_RETURN)
     close();
-  return message->wParam == VK_ESCAPE;
+  return message->wParam == VK_ESCAPE || message->wParam == VK_TAB;
 }
 
 // Down and Up go round the rows and the typed text, which sits after the last row and before the

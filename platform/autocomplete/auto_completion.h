@@ -6,7 +6,8 @@
 // nothing matches, on Escape, when the field loses the focus, when the box's own list drops down,
 // on Enter (which the dialog still takes), on a press outside it and when the window moves. Down
 // and Up move the highlight through the rows and back to the typed text, putting each row's text in
-// the field; a click on a row puts it there and closes the list.
+// the field; Tab completes the text to the highlighted row, or else to what all rows begin with;
+// a click on a row puts it there and closes the list.
 #pragma once
 
 #include <string>
@@ -33,6 +34,9 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
 
  private:
   Suggestions suggestions_for(const std::string& text);
+  void offer(const std::string& text);
+  void complete();
+  std::string common_start() const;
   void close();
   void step(int rows);
   void step_page(int rows);
@@ -48,6 +52,7 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   SuggestionPopup popup_;
   std::string typed_;        // the text as the user last typed it, for Up past the first row
   int suggestion_rows_ = 0;  // the rows that are suggestions: all but a last "more..."
+  bool more_ = false;        // the rows were cut short
 };
 
 }  // namespace platform::autocomplete
