@@ -6,6 +6,7 @@
 #include "autocomplete/recent_list_source.h"
 #include "platform/autocomplete.h"
 #include "platform/user.h"
+#include "user/idle_work.h"
 
 namespace platform::autocomplete {
 
@@ -19,12 +20,12 @@ char ascii_lower(char c) {
 
 // Path rows are unique among themselves (one per name), so only the few recent rows are remembered
 // to keep a path row from showing twice.
-void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
+void append_path_rows(std::vector<std::string>& rows, const std::vector<std::string>& path_rows) {
   const std::unordered_set<std::string> recent(rows.begin(), rows.end());
   rows.reserve(rows.size() + path_rows.size());
-  for (std::string& row : path_rows) {
+  for (const std::string& row : path_rows) {
     if (!recent.contains(row))
-      rows.push_back(std::move(row));
+      rows.push_back(row);
   }
 }
 
@@ -54,20 +55,71 @@ std::size_t shared_start(const std::string& a, const std::string& b) {
 AutoCompletion::AutoCompletion(HWND box, DWORD sources)
     : box_(box),
       sources_(sources),
-      popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }) {
+      popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }),
+      paths_([this](const std::string& text, Suggestions found) {
+        on_path_answer(text, std::move(found));
+      }),
+      self_(std::make_shared<AutoCompletion*>(this)) {
+  // What the first key needs is made once the first frame is out, before that key comes.
+  run_when_idle([self = std::weak_ptr<AutoCompletion*>(self_)] {
+    if (auto alive = self.lock())
+      (*alive)->prepare();
+  });
+}
+
+void AutoCompletion::prepare() {
+  popup_.prepare();
+  if (sources_ & ACO_FILESYSTEM)
+    paths_.prepare();
 }
 
 // ---- Gathering ----
-Suggestions AutoCompletion::suggestions_for(const std::string& text) {
-  Suggestions found;
+// The recent rows now; the path rows when the lookup answers.
+void AutoCompletion::ask_for(const std::string& text) {
+  recent_rows_.clear();
   if (sources_ & ACO_RECENTLIST)
-    found.rows = without_repeats(recent_suggestions(box_, text));
-  if (sources_ & ACO_FILESYSTEM) {
-    Suggestions paths = path_suggestions(text, directories_);
-    append_path_rows(found.rows, std::move(paths.rows));
-    found.more = paths.more;
+    recent_rows_ = without_repeats(recent_suggestions(box_, text));
+  if (sources_ & ACO_FILESYSTEM)
+    paths_.ask(text);
+}
+
+// Typing on in a word narrows what the last answer offered: its rows that begin with the text
+// stand until the answer for the text comes. A text that does not go on from the answered one has
+// none meanwhile.
+std::vector<std::string> AutoCompletion::path_rows_that_fit() const {
+  std::vector<std::string> rows;
+  if (answered_.empty() || !typed_.starts_with(answered_))
+    return rows;
+  for (const std::string& row : answer_rows_) {
+    if (row.starts_with(typed_))
+      rows.push_back(row);
   }
-  return found;
+  return rows;
+}
+
+// An answer that comes while the user steps through the rows would move them under the highlight:
+// it is left out, and the rows stay as they are.
+void AutoCompletion::on_path_answer(const std::string& text, Suggestions found) {
+  if (text != typed_ || !field_has_focus() || (popup_.is_open() && popup_.highlighted() >= 0))
+    return;
+  answer_rows_ = std::move(found.rows);
+  more_ = found.more;
+  answered_ = text;
+  show_rows();
+}
+
+void AutoCompletion::show_rows() {
+  std::vector<std::string> rows = recent_rows_;
+  append_path_rows(rows, path_rows_that_fit());
+  suggestion_rows_ = static_cast<int>(rows.size());
+  if (rows.empty()) {
+    popup_.close();  // an answer may still bring rows
+    return;
+  }
+  cut_short_ = more_ && typed_.starts_with(answered_);
+  if (cut_short_)
+    rows.emplace_back(kMoreRow);
+  popup_.show(rows);
 }
 
 // While the box's own list is down, typing works that list as it always did.
@@ -80,24 +132,18 @@ void AutoCompletion::on_text_edited() {
 void AutoCompletion::offer(const std::string& text) {
   typed_ = text;
   if (typed_.empty()) {
-    directories_.forget();
+    paths_.cancel(/*emptied=*/true);
+    answered_.clear();
     close();
     return;
   }
-  Suggestions found = suggestions_for(typed_);
-  suggestion_rows_ = static_cast<int>(found.rows.size());
-  more_ = found.more;
-  if (found.rows.empty()) {
-    close();
-    return;
-  }
-  if (found.more)
-    found.rows.emplace_back(kMoreRow);
-  popup_.show(found.rows);
+  ask_for(typed_);
+  show_rows();
 }
 
 // Tab takes the highlighted row, or else what every row begins with, as a shell completes; the
-// list then follows the text as if it had been typed, and closes once the text is the only row.
+// list then follows the text as if it had been typed (a completed directory's entries come with
+// the lookup's answer), and closes once the text is the one row left and names no directory.
 void AutoCompletion::complete() {
   const int row = popup_.highlighted();
   const bool picked = row >= 0 && row < suggestion_rows_;
@@ -106,14 +152,16 @@ void AutoCompletion::complete() {
     return;  // the rows share nothing more
   put_in_field(text);
   offer(text);
-  if (popup_.is_open() && suggestion_rows_ == 1 && !more_ && popup_.row(0) == text)
+  if (popup_.is_open() && suggestion_rows_ == 1 && !cut_short_ && popup_.row(0) == text &&
+      !text.ends_with('/'))
     close();
 }
 
 // What all the rows begin with (ASCII case aside, spelt as the first row has it); only the typed
-// text when the list is cut short, since the rows not read may share less.
+// text while rows may still come or are left out (an answer awaited, a list cut short), since those
+// may share less.
 std::string AutoCompletion::common_start() const {
-  if (more_ || suggestion_rows_ == 0)
+  if (cut_short_ || paths_.awaiting() || suggestion_rows_ == 0)
     return typed_;
   std::string common = popup_.row(0);
   for (int i = 1; i < suggestion_rows_; ++i)
@@ -122,6 +170,7 @@ std::string AutoCompletion::common_start() const {
 }
 
 void AutoCompletion::close() {
+  paths_.cancel();
   popup_.close();
 }
 
