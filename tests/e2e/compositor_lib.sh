@@ -321,3 +321,31 @@ check_shell_basics() {
   expect_setting MRUCommands Cmd0 "on $DESK"
   expect_setting MRUCommands Cmd1 'second run'
 }
+
+# desk_primary: the primary selection's text as another program (wl-paste) reads it.
+desk_primary() { timeout 5 wl-paste --primary --no-newline 2>/dev/null; }
+primary_holds() { [[ "$(desk_primary)" == "$1" ]]; }
+
+# check_primary_selection NAME: the shell NAME, shown with the keyboard and an empty box, offers
+# the text selected in its box as the primary selection, and a middle click in the box pastes
+# another program's at the click; Enter starts the whole.
+check_primary_selection() {
+  local name=$1 x y w
+  need_tools wl-copy wl-paste
+  read -r x y w < <(desk_caption "${DESK}_primary") || fail "no active caption"
+  desk_type 'offered text'
+  desk_key shift+Home
+  wait_until 10 primary_holds 'offered text' ||
+    fail "the selected text was not offered: '$(desk_primary)'"
+  desk_key End
+  wl-copy --primary 'from elsewhere' || fail "wl-copy could not take the primary selection"
+  wait_until 10 primary_holds 'from elsewhere' || fail "wl-copy did not take the primary selection"
+  # The box's right part, past its text.
+  local n=$(($(launches) + 1))
+  desk_click $((x + 110)) $((y + 30)) 2
+  desk_key Return
+  wait_launches "$n"
+  expect_launch "$n" 'offered textfrom elsewhere'
+  desk_key alt+F4
+  expect_exit "$name"
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "primary-selection-unstable-v1-client-protocol.h"
 #include "text-input-unstable-v3-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -29,6 +30,18 @@ struct ProxyDeleter {
   void operator()(wl_data_device_manager* proxy) const { wl_data_device_manager_destroy(proxy); }
   void operator()(wl_data_source* proxy) const { wl_data_source_destroy(proxy); }
   void operator()(wl_data_offer* proxy) const { wl_data_offer_destroy(proxy); }
+  void operator()(zwp_primary_selection_device_manager_v1* proxy) const {
+    zwp_primary_selection_device_manager_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_device_v1* proxy) const {
+    zwp_primary_selection_device_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_source_v1* proxy) const {
+    zwp_primary_selection_source_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_offer_v1* proxy) const {
+    zwp_primary_selection_offer_v1_destroy(proxy);
+  }
   void operator()(zwp_text_input_manager_v3* proxy) const {
     zwp_text_input_manager_v3_destroy(proxy);
   }
@@ -94,6 +107,9 @@ using DataDeviceManagerPtr = Proxy<wl_data_device_manager>;
 using DataDevicePtr = Proxy<wl_data_device>;
 using DataSourcePtr = Proxy<wl_data_source>;
 using DataOfferPtr = Proxy<wl_data_offer>;
+using PrimarySelectionManagerPtr = Proxy<zwp_primary_selection_device_manager_v1>;
+using PrimarySelectionDevicePtr = Proxy<zwp_primary_selection_device_v1>;
+using PrimarySelectionSourcePtr = Proxy<zwp_primary_selection_source_v1>;
 using TextInputManagerPtr = Proxy<zwp_text_input_manager_v3>;
 using TextInputPtr = Proxy<zwp_text_input_v3>;
 

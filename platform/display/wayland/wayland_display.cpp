@@ -25,6 +25,7 @@
 #include "display/quit_signals.h"
 #include "display/scale.h"
 #include "display/wayland/globals.h"
+#include "display/wayland/primary_selection.h"
 #include "display/wayland/seat.h"
 #include "display/wayland/selection.h"
 #include "display/wayland/text_input.h"
@@ -73,6 +74,8 @@ class WaylandDisplay final : public Display {
   void beep() override {}  // Wayland has no bell
   std::string clipboard_text() override;
   void set_clipboard_text(const std::string& utf8) override;
+  std::string primary_text() override;
+  void set_primary_text(const std::string& utf8) override;
 
  private:
   explicit WaylandDisplay(std::string program_name);
@@ -98,6 +101,7 @@ class WaylandDisplay final : public Display {
   ScreenMetrics metrics_;
   std::unique_ptr<Seat> seat_;
   std::unique_ptr<Clipboard> clipboard_;
+  std::unique_ptr<PrimarySelection> primary_;
   std::unique_ptr<TextInput> text_input_;
   std::vector<int> watched_;
   bool lost_ = false;
@@ -171,6 +175,10 @@ bool WaylandDisplay::start(std::string* error) {
     clipboard_ =
         std::make_unique<Clipboard>(display_.get(), globals_.data_device_manager.get(), input_);
   }
+  if (globals_.primary_selection_manager) {
+    primary_ = std::make_unique<PrimarySelection>(display_.get(),
+                                                  globals_.primary_selection_manager.get(), input_);
+  }
   if (globals_.text_input_manager) {
     text_input_ = std::make_unique<TextInput>(globals_.text_input_manager.get(), input_);
   }
@@ -192,6 +200,7 @@ void WaylandDisplay::compute_metrics() {
 WaylandDisplay::~WaylandDisplay() {
   windows_.clear();
   text_input_.reset();
+  primary_.reset();
   clipboard_.reset();
   seat_.reset();
   if (display_ && !lost_) {
@@ -461,6 +470,16 @@ std::string WaylandDisplay::clipboard_text() {
 void WaylandDisplay::set_clipboard_text(const std::string& utf8) {
   if (clipboard_) {
     clipboard_->set_text(utf8);
+  }
+}
+
+std::string WaylandDisplay::primary_text() {
+  return primary_ && !lost_ ? primary_->text() : std::string();
+}
+
+void WaylandDisplay::set_primary_text(const std::string& utf8) {
+  if (primary_) {
+    primary_->set_text(utf8);
   }
 }
 
