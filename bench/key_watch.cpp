@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 
-#include "screen_watch.h"
+#include "support/screen_watch.h"
 
 using namespace screen_watch;
 

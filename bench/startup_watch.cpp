@@ -12,7 +12,7 @@
 // Prints "mapped_ms first_pixels_ms ready_ms peak_rss_kb" on one line, then ends the program.
 #include <signal.h>
 
-#include "screen_watch.h"
+#include "support/screen_watch.h"
 
 using namespace screen_watch;
 

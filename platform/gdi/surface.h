@@ -56,6 +56,7 @@ class Surface {
   void resize(int width, int height, Pixel fill = 0xFFFFFFFFu) {
     *this = Surface(width, height, fill);
   }
+  friend bool operator==(const Surface&, const Surface&) = default;
 
  private:
   int width_ = 0;

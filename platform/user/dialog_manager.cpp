@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
@@ -188,10 +189,20 @@ void register_window_system_classes() {
   RegisterClass(&wc);
 }
 
-HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND owner,
-                            DLGPROC procedure, LPARAM init_param) {
+namespace {
+
+struct BuiltDialog {
+  HWND dialog;
+  bool focus_chosen = false;  // WM_INITDIALOG answered TRUE: the dialog manager chose the focus
+};
+
+// The dialog and its controls, hidden, after WM_INITDIALOG, with the focus where the dialog
+// procedure asked: so the frame it is first shown with is its focused one, active caption and
+// caret included.
+std::optional<BuiltDialog> build_dialog(HINSTANCE instance, const win16::DialogTemplate& t,
+                                        HWND owner, DLGPROC procedure, LPARAM init_param) {
   if (!System::current().procedures().contains(procedure))
-    return HWND();
+    return std::nullopt;
   const BaseUnits units = base_units(t);
   const DWORD style = t.style & ~WS_CHILD;
   RECT outer = to_RECT(dialog_units_to_pixels(units, t.x, t.y, t.cx, t.cy));
@@ -207,7 +218,7 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, 
                              HMENU(), instance, nullptr);
   Window* d = window(dialog);
   if (d == nullptr)
-    return HWND();
+    return std::nullopt;
   d->is_dialog = true;
   d->dialog_words[1] = static_cast<LONG>(procedure);
 
@@ -218,43 +229,62 @@ HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, 
                                 HMENU(static_cast<std::uint16_t>(item.id)), instance, nullptr);
     if (!control) {
       DestroyWindow(dialog);
-      return HWND();
+      return std::nullopt;
     }
   }
 
   HWND first = first_tab_stop(dialog);
   LRESULT init = call_dialog_procedure(*window(dialog), WM_INITDIALOG, first.value, init_param);
   if (!IsWindow(dialog))
-    return HWND();
-  if (t.style & WS_VISIBLE)
-    ShowWindow(dialog, SW_SHOW);
+    return std::nullopt;
   if (init) {
     HWND target = first_tab_stop(dialog);
     if (target)
       focus_control(target);
     else
       SetFocus(dialog);
-  } else if (IsWindowVisible(dialog) && !GetFocus()) {
-    SetActiveWindow(dialog);
   }
-  return dialog;
+  return BuiltDialog{dialog, init != 0};
 }
 
+// Shows a built dialog; one whose procedure chose no focus is activated as it appears.
+void show_dialog(const BuiltDialog& built) {
+  if (!IsWindowVisible(built.dialog))
+    ShowWindow(built.dialog, SW_SHOW);
+  if (!built.focus_chosen && IsWindowVisible(built.dialog) && !GetFocus())
+    SetActiveWindow(built.dialog);
+}
+
+}  // namespace
+
+HWND create_dialog_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND owner,
+                            DLGPROC procedure, LPARAM init_param) {
+  std::optional<BuiltDialog> built = build_dialog(instance, t, owner, procedure, init_param);
+  if (!built)
+    return HWND();
+  if (t.style & WS_VISIBLE)
+    show_dialog(*built);
+  return built->dialog;
+}
+
+// The dialog is marked modal for its owner before it is shown: a window manager reads the state
+// of a window as it takes it in, and after that only from requests.
 int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND owner,
                         DLGPROC procedure, LPARAM init_param) {
   HWND owner_top = top_level_of(owner);
   const bool disable_owner = owner_top && IsWindowEnabled(owner_top);
-  HWND dialog = create_dialog_indirect(instance, t, owner_top, procedure, init_param);
-  if (!dialog)
+  std::optional<BuiltDialog> built = build_dialog(instance, t, owner_top, procedure, init_param);
+  if (!built)
     return -1;
+  HWND dialog = built->dialog;
   if (disable_owner)
     EnableWindow(owner_top, FALSE);
   if (owner_top)
     System::current().display().set_modal_for(dialog.value, owner_top.value);
   WindowManager& wm = windows();
   wm.enter_modal(dialog);
-  if (!IsWindowVisible(dialog) && !window(dialog)->dialog_ended)
-    ShowWindow(dialog, SW_SHOW);
+  if (!window(dialog)->dialog_ended)
+    show_dialog(*built);
   run_modal_loop([dialog] {
     Window* d = window(dialog);
     return d == nullptr || d->dialog_ended;

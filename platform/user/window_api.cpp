@@ -196,6 +196,9 @@ BOOL ShowWindow(HWND hwnd, int show) {
       paint_top_level(*w);
     }
     System::current().display().show_window(hwnd.value, visible);
+    // A window that took the focus while hidden asks the desktop for the keyboard now.
+    if (visible && windows().active() == hwnd)
+      System::current().display().activate(hwnd.value);
     if (!visible && windows().focus() && top_level_of(windows().focus()) == hwnd) {
       windows().set_focus(HWND());
     }

@@ -1,6 +1,8 @@
-# The start-up opens no font: with an ASCII settings file the shell paints its window from the
-# built-in dialog face, and strace sees no fontconfig configuration and no font file opened. The
-# first character beyond the face (typed Japanese) brings fontconfig and a font file in.
+# The start-up opens no font and no compose table: with an ASCII settings file the shell paints
+# its window from the built-in dialog face, and strace sees no fontconfig configuration, no font
+# file and none of Xlib's locale files (no input method is opened without XMODIFIERS). The first
+# dead key brings the compose table in; the first character beyond the face (typed Japanese)
+# brings fontconfig and a font file in.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 command -v strace >/dev/null || fail "strace is not installed (scripts/deps test)"
@@ -24,6 +26,16 @@ if font_opens >"$E2E_WORK/early.opens"; then
   fail "fonts were opened before any text needed them: $(head -5 "$E2E_WORK/early.opens")"
 fi
 grep -q 'nebbo.ini' "$TRACE" || fail "the trace saw no settings file read; is strace tracing the shell?"
+compose_opens() { grep -E 'X11/locale/|XKeysymDB|Compose"' "$TRACE" | grep -v ENOENT; }
+if compose_opens >"$E2E_WORK/early.compose"; then
+  fail "compose or input-method files were read before any dead key: $(head -5 "$E2E_WORK/early.compose")"
+fi
+
+setxkbmap us intl || fail "setxkbmap us intl failed"
+xdotool key dead_acute e
+has_compose_opens() { compose_opens >/dev/null; }
+wait_until 10 has_compose_opens || fail "the first dead key loaded no compose table"
+setxkbmap us
 
 xdotool type --delay 50 -- "日本"
 has_font_opens() { font_opens >/dev/null; }

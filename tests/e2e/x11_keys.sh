@@ -1,4 +1,5 @@
-# Keys and typed text reach a window of the X11 back end as a person types them.
+# Keys and typed text reach a window of the X11 back end as a person types them, dead keys and
+# the Compose key included.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 start_x
@@ -74,6 +75,16 @@ for entry in "${cases[@]}"; do
   read -r key vk text <<<"$entry"
   press_key "$key" "$vk" none "$text" " on the French layout"
 done
+
+# Dead keys and the Compose key, with no input method open: US international's dead acute then e
+# types é, Compose (on Right Alt here) then o and c types ©, and a dead key followed by a key that
+# ends no sequence types nothing for either.
+setxkbmap us intl -option compose:ralt || fail "setxkbmap us intl failed"
+before=$(typed_text probe)
+xdotool key dead_acute e Multi_key o c dead_acute q x
+settle probe
+[[ "$(typed_text probe)" == "${before}é©x" ]] ||
+  fail "dead keys and Compose typed '$(typed_text probe)' after '$before'"
 
 [[ $(count_lines probe '^focus_(gained|lost) ') -eq 1 ]] || fail "focus changed while typing"
 echo PASS

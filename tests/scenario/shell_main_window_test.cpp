@@ -84,6 +84,50 @@ TEST_F(MainWindow, SystemCommandsAreComparedWhole) {
   EXPECT_FALSE(session().find_window("Setup Nebbo"));
 }
 
+// The caption's colour where no text is: right of the title, inside the frame.
+platform::Pixel caption_colour(const platform::Surface& frame) {
+  return frame.at(frame.width() - 6, 6) & 0xFFFFFF;
+}
+
+// What a person sees first is what stays: each window first shows its focused frame (active
+// caption, caret in the field that has the focus), never an inactive one repainted a turn later.
+TEST_F(MainWindow, EachWindowFirstShowsItsFocusedFrame) {
+  remove_nebbo_from_path();
+  start_shell();
+  auto first_frame_is_the_focused_one = [this](HWND top, bool captioned, const char* what) {
+    const platform::HeadlessWindow* shown = session().display().find(top.value);
+    ASSERT_NE(shown, nullptr) << what;
+    EXPECT_EQ(GetActiveWindow(), top) << what;
+    EXPECT_TRUE(shown->first_shown == shown->pixels) << what << ": shown first in another look";
+    if (captioned) {
+      EXPECT_EQ(caption_colour(shown->first_shown), 0x000080u) << what << ": an inactive caption";
+    }
+  };
+  first_frame_is_the_focused_one(main_window(), true, "the main window");
+
+  system_command(IDM_SETUP);
+  HWND setup = session().find_window("Setup Nebbo");
+  ASSERT_TRUE(setup);
+  first_frame_is_the_focused_one(setup, true, "the setup dialog");
+  session().key(VK_ESCAPE);
+
+  system_command(IDM_ABOUT);
+  HWND about = HWND();
+  for (HWND top : session().top_levels()) {
+    if (top != main_window())
+      about = top;
+  }
+  ASSERT_TRUE(about);
+  first_frame_is_the_focused_one(about, false, "the About box");
+  session().key(VK_ESCAPE);
+
+  enter_command("game.exe");
+  HWND notice = session().find_window(APP_CAPTION);
+  ASSERT_TRUE(notice) << "no message box for the failed launch";
+  first_frame_is_the_focused_one(notice, true, "the message box");
+  session().key(VK_RETURN);
+}
+
 class Looks : public MainWindow, public ::testing::WithParamInterface<int> {};
 
 // The 3D look paints dialogs grey; the flat look leaves them white.

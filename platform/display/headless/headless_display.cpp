@@ -37,8 +37,13 @@ void HeadlessDisplay::move_window(DisplayWindowId id, const Rect& rect) {
 }
 
 void HeadlessDisplay::show_window(DisplayWindowId id, bool visible) {
-  if (auto it = windows_.find(id); it != windows_.end())
-    it->second.visible = visible;
+  auto it = windows_.find(id);
+  if (it == windows_.end())
+    return;
+  HeadlessWindow& window = it->second;
+  window.visible = visible;
+  if (visible && window.first_shown.width() == 0)
+    window.first_shown = window.pixels;
 }
 
 void HeadlessDisplay::set_title(DisplayWindowId id, const std::string& utf8_title) {
@@ -64,9 +69,12 @@ void HeadlessDisplay::activate(DisplayWindowId id) {
 
 void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect&) {
   auto it = windows_.find(id);
-  if (it == windows_.end()) return;
+  if (it == windows_.end())
+    return;
   it->second.pixels = pixels;
   ++it->second.presents;
+  if (it->second.visible && it->second.first_shown.width() == 0)
+    it->second.first_shown = pixels;
   // For looking at a headless run: every frame of every window saved as a PNG.
   if (const char* dir = std::getenv("HEADLESS_FRAMES_DIR"); dir != nullptr && *dir != '\0') {
     char name[64];

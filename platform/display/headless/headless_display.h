@@ -22,6 +22,9 @@ struct HeadlessWindow {
   bool visible = false;
   std::string title;
   Surface pixels;
+  // What the window first showed: the pixels presented before it was shown, or else its first
+  // present after.
+  Surface first_shown;
   Surface icon;
   DisplayWindowId modal_for = 0;
   int presents = 0;

@@ -11,21 +11,6 @@
 #include "display/key_translation.h"
 
 namespace platform::wayland {
-namespace {
-
-// The locale whose compose table applies, as the C library would choose it.
-const char* compose_locale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return value;
-    }
-  }
-  return "C";
-}
-
-}  // namespace
-
 const wl_keyboard_listener Keyboard::kListener = {
     .keymap = on_keymap,
     .enter = on_enter,
@@ -100,16 +85,6 @@ bool Keyboard::compile_keymap() {
   return state_ != nullptr;
 }
 
-// The compose table (dead keys, Multi_key sequences) of the user's locale, on the first key.
-void Keyboard::open_compose() {
-  compose_opened_ = true;
-  compose_table_.reset(xkb_compose_table_new_from_locale(context_.get(), compose_locale(),
-                                                         XKB_COMPOSE_COMPILE_NO_FLAGS));
-  if (compose_table_) {
-    compose_.reset(xkb_compose_state_new(compose_table_.get(), XKB_COMPOSE_STATE_NO_FLAGS));
-  }
-}
-
 void Keyboard::on_enter(void* data, wl_keyboard*, std::uint32_t serial, wl_surface* surface,
                         wl_array*) {
   auto& self = *static_cast<Keyboard*>(data);
@@ -123,6 +98,7 @@ void Keyboard::on_leave(void* data, wl_keyboard*, std::uint32_t serial, wl_surfa
   self.input_.last_serial = serial;
   self.input_.keyboard_focus = 0;
   self.repeating_ = false;
+  self.compose_.reset();
 }
 
 void Keyboard::on_key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
@@ -176,9 +152,6 @@ void Keyboard::press(std::uint32_t key, bool repeat) {
   }
   const xkb_keycode_t keycode = key + kEvdevKeycodeOffset;
   const KeySyms syms = key_syms_in(state_.get(), key);
-  if (!compose_opened_) {
-    open_compose();
-  }
   if (unsigned code = virtual_key_for(syms)) {
     input_.push(InputEvent{.kind = InputEvent::Kind::key_down,
                            .window = input_.keyboard_focus,
@@ -215,23 +188,14 @@ void Keyboard::type_text(xkb_keycode_t keycode, xkb_keysym_t keysym, bool repeat
   if (modifiers() & static_cast<unsigned>(Modifier::alt)) {
     return;
   }
-  if (compose_ && !repeat &&
-      xkb_compose_state_feed(compose_.get(), keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
-    switch (xkb_compose_state_get_status(compose_.get())) {
-      case XKB_COMPOSE_COMPOSING:
-        return;
-      case XKB_COMPOSE_COMPOSED: {
-        char text[64];
-        xkb_compose_state_get_utf8(compose_.get(), text, sizeof text);
-        xkb_compose_state_reset(compose_.get());
-        input_.type(text);
-        return;
-      }
-      case XKB_COMPOSE_CANCELLED:
-        xkb_compose_state_reset(compose_.get());
-        return;
-      case XKB_COMPOSE_NOTHING:
-        break;
+  if (!repeat) {
+    ComposeSequences::Outcome composed = compose_.feed(keysym);
+    if (composed.kind == ComposeSequences::Outcome::Kind::swallowed) {
+      return;
+    }
+    if (composed.kind == ComposeSequences::Outcome::Kind::composed) {
+      input_.type(composed.text);
+      return;
     }
   }
   char text[64];

@@ -1,14 +1,15 @@
-// The seat's keyboard: the keymap the compositor sends (compiled by xkbcommon on the first key,
-// with the locale's compose table), keys as classic virtual keys, typed text apart from them,
-// key repeat done here at the compositor's rate, and which window has the keyboard.
+// The seat's keyboard: the keymap the compositor sends (compiled by xkbcommon on the first key),
+// keys as classic virtual keys, typed text apart from them (dead keys and the Compose key through
+// ComposeSequences), key repeat done here at the compositor's rate, and which window has the
+// keyboard.
 #pragma once
 
-#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstddef>
 #include <memory>
 
+#include "display/compose_sequences.h"
 #include "display/key_translation.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/proxy.h"
@@ -35,10 +36,6 @@ class Keyboard {
   using ContextPtr = std::unique_ptr<xkb_context, Deleter<xkb_context, xkb_context_unref>>;
   using KeymapPtr = std::unique_ptr<xkb_keymap, Deleter<xkb_keymap, xkb_keymap_unref>>;
   using StatePtr = std::unique_ptr<xkb_state, Deleter<xkb_state, xkb_state_unref>>;
-  using ComposeTablePtr =
-      std::unique_ptr<xkb_compose_table, Deleter<xkb_compose_table, xkb_compose_table_unref>>;
-  using ComposeStatePtr =
-      std::unique_ptr<xkb_compose_state, Deleter<xkb_compose_state, xkb_compose_state_unref>>;
 
   static const wl_keyboard_listener kListener;
   static void on_keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size);
@@ -53,7 +50,6 @@ class Keyboard {
 
   bool ready();
   bool compile_keymap();
-  void open_compose();
   void press(std::uint32_t key, bool repeat);
   void release(std::uint32_t key);
   void type_text(xkb_keycode_t keycode, xkb_keysym_t keysym, bool repeat);
@@ -70,9 +66,7 @@ class Keyboard {
   ContextPtr context_;
   KeymapPtr keymap_;
   StatePtr state_;
-  ComposeTablePtr compose_table_;
-  ComposeStatePtr compose_;
-  bool compose_opened_ = false;
+  ComposeSequences compose_;
   struct Modifiers {
     std::uint32_t depressed = 0, latched = 0, locked = 0, group = 0;
   } modifiers_;

@@ -21,9 +21,21 @@ bool is_command_state(unsigned state) {
   return (state & (ControlMask | Mod1Mask)) != 0;
 }
 
+// XMODIFIERS when it names an input-method server (`@im=NAME`); `@im=none`, an empty name or no
+// `@im` at all name Xlib's own, which only composes.
 const char* named_input_method() {
   const char* modifiers = std::getenv("XMODIFIERS");
-  return modifiers != nullptr && *modifiers != '\0' ? modifiers : nullptr;
+  if (modifiers == nullptr) {
+    return nullptr;
+  }
+  const std::string_view all(modifiers);
+  const std::size_t at = all.find("@im=");
+  if (at == std::string_view::npos) {
+    return nullptr;
+  }
+  std::string_view name = all.substr(at + 4);
+  name = name.substr(0, name.find('@'));
+  return name.empty() || name == "none" ? nullptr : modifiers;
 }
 
 // Opens the input method in the user's locale (LC_CTYPE decides which Compose table and which
@@ -40,6 +52,14 @@ XIM open_in_user_locale(::Display* display) {
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return im;
+}
+
+std::u32string code_points_of(std::string_view utf8_text) {
+  std::u32string code_points;
+  for (std::size_t at = 0; at < utf8_text.size();) {
+    code_points.push_back(utf8::decode(utf8_text, at));
+  }
+  return code_points;
 }
 
 // True when the server's key codes are evdev's plus 8: its keycodes are named after evdev's.
@@ -96,14 +116,16 @@ void Keyboard::open_input_method() {
   if (input_method_ != nullptr || connection_.lost()) {
     return;
   }
+  const char* named = named_input_method();
+  if (named == nullptr) {
+    return;
+  }
   input_method_ = open_in_user_locale(connection_.display());
   if (input_method_ == nullptr) {
-    if (const char* named = named_input_method()) {
-      std::fprintf(stderr,
-                   "%s: the input method named by XMODIFIERS (%s) could not be opened; keys type "
-                   "without it\n",
-                   connection_.program_name().c_str(), named);
-    }
+    std::fprintf(stderr,
+                 "%s: the input method named by XMODIFIERS (%s) could not be opened; keys type "
+                 "without it\n",
+                 connection_.program_name().c_str(), named);
     return;
   }
   XIMCallback destroyed{reinterpret_cast<XPointer>(this),
@@ -197,8 +219,13 @@ std::u32string Keyboard::looked_up_text(XKeyEvent& event, KeySym& keysym) {
   auto it = contexts_.find(event.window);
   XIC context = it != contexts_.end() ? it->second : nullptr;
   if (context == nullptr || event.type != KeyPress) {
-    char latin1[8];
-    XLookupString(&event, latin1, sizeof latin1, &keysym, nullptr);
+    // The keysym as the modifiers resolve it, without XLookupString: its text conversion would
+    // load Xlib's locale database on the first key.
+    unsigned consumed = 0;
+    if (!XkbLookupKeySym(event.display, static_cast<KeyCode>(event.keycode), event.state, &consumed,
+                         &keysym)) {
+      keysym = NoSymbol;
+    }
     char32_t c = text_for_keysym(static_cast<std::uint32_t>(keysym));
     return c != 0 ? std::u32string(1, c) : std::u32string();
   }
@@ -218,11 +245,27 @@ std::u32string Keyboard::looked_up_text(XKeyEvent& event, KeySym& keysym) {
     keysym = NoSymbol;
   }
   text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  std::u32string code_points;
-  for (std::size_t at = 0; at < text.size();) {
-    code_points.push_back(utf8::decode(text, at));
+  return code_points_of(text);
+}
+
+bool Keyboard::has_context(::Window xid) const {
+  auto it = contexts_.find(xid);
+  return it != contexts_.end() && it->second != nullptr;
+}
+
+// What a key press types once compose sequences have had it: nothing while one goes on, the
+// sequence's text when it ends one.
+std::u32string Keyboard::composed(const std::u32string& text, std::uint32_t keysym) {
+  ComposeSequences::Outcome outcome = compose_.feed(keysym);
+  switch (outcome.kind) {
+    case ComposeSequences::Outcome::Kind::not_composing:
+      return text;
+    case ComposeSequences::Outcome::Kind::swallowed:
+      return {};
+    case ComposeSequences::Outcome::Kind::composed:
+      break;
   }
-  return code_points;
+  return code_points_of(outcome.text);
 }
 
 // The key's place on the keyboard, when the server numbers its keys as evdev does (evdev code + 8,
@@ -271,6 +314,9 @@ void Keyboard::on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit
   }
   if (!press || is_command_state(event.state)) {
     return;
+  }
+  if (!has_context(event.window)) {
+    text = composed(text, static_cast<std::uint32_t>(resolved));
   }
   for (char32_t c : text) {
     if (is_typed_character(c)) {

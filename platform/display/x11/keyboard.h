@@ -1,10 +1,14 @@
 // Keys and typed text from the X server: virtual keys through the shared key translation (with
 // each key's place, where the server numbers keys as evdev does), text through the input method
-// when one is open, else from the keysym itself.
+// when one is open, else from the keysym itself, with dead keys and the Compose key through
+// ComposeSequences.
 //
-// The input method is opened on request (after the first present: opening it parses the locale's
-// Compose table). Keys it takes (XFilterEvent) are its own and are not reported; text it commits
-// arrives as a key event of its own, before the key that ended the composition.
+// An input method is opened only when XMODIFIERS names one (`@im=NAME`, other than `none`), and
+// then on request, after the first frame is on the screen: without a server, Xlib's own input
+// method would only parse the locale's Compose table, which ComposeSequences loads on the first
+// dead key instead. Keys read before it opens type without it, in the order they came; keys it
+// takes (XFilterEvent) are its own and are not reported; text it commits arrives as a key event of
+// its own, before the key that ended the composition.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "display/backend.h"
+#include "display/compose_sequences.h"
 #include "display/x11/connection.h"
 
 namespace platform::x11 {
@@ -28,8 +33,8 @@ class Keyboard {
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
 
-  // Opens the input method named by XMODIFIERS (or the locale's own); says in one line when a
-  // named one cannot be opened. Windows known so far get their input contexts.
+  // Opens the input method that XMODIFIERS names, if it names one; says in one line when it cannot
+  // be opened. Windows known so far get their input contexts.
   void open_input_method();
   void add_window(::Window xid);
   void remove_window(::Window xid);
@@ -47,7 +52,10 @@ class Keyboard {
   void on_key(XKeyEvent& event, DisplayWindowId target, const Emit& emit);
 
   // Forgets every held key (the focus went elsewhere: their releases go there).
-  void release_all() { held_.reset(); }
+  void release_all() {
+    held_.reset();
+    compose_.reset();
+  }
 
   // The server's keyboard changed: its key codes are asked again on the next key.
   void mapping_changed() { evdev_keycodes_.reset(); }
@@ -56,6 +64,8 @@ class Keyboard {
   static void on_input_method_destroyed(XIM im, XPointer self, XPointer);
   void make_context(::Window xid);
   std::u32string looked_up_text(XKeyEvent& event, KeySym& keysym);
+  bool has_context(::Window xid) const;
+  std::u32string composed(const std::u32string& text, std::uint32_t keysym);
   std::optional<std::uint32_t> evdev_code(unsigned keycode);
 
   Connection& connection_;
@@ -65,6 +75,7 @@ class Keyboard {
   ::Window caret_window_ = None;
   XPoint caret_{-1, -1};
   std::bitset<256> held_;  // by key code
+  ComposeSequences compose_;
   std::optional<bool> evdev_keycodes_;
 };
 

@@ -12,8 +12,8 @@
 
 namespace platform::x11 {
 
-// What waits until the first window shows its pixels: the input method (opening it parses the
-// Compose table).
+// What waits until the first window shows its pixels: the input method that XMODIFIERS names
+// (opening it takes a round of messages with its server, and Xlib parses the Compose table).
 void X11Display::after_first_paint() {
   input_method_due_ = false;
   XFlush(connection_->display());  // the pixels go out before the parse

@@ -1,7 +1,8 @@
-// What bench/startup_watch and bench/key_watch share: starting a program with its output thrown
-// away, waiting for its first window to be mapped, and reading the screen where that window is,
-// all from outside the program and the same way for any program. The screen must have no window
-// manager, so windows stand where they ask and the root window's coordinates are theirs.
+// What the watchers that look at a program from outside share (bench/startup_watch,
+// bench/key_watch, tests/e2e/frame_watch): starting a program with its output thrown away, waiting
+// for its first window to be mapped, and reading the screen where that window is, the same way for
+// any program. The screen must have no window manager, so windows stand where they ask and the
+// root window's coordinates are theirs.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,10 +132,11 @@ inline void follow(Display* display, Window window, Area& area) {
 
 // Polls the screen in `area` (recomputed by `where` before each look) until it has stayed the
 // same for `quiet_ms`, or until `limit_ms` have passed since `since`; returns when it last changed
-// (`since` when it never did). `last` holds the pixels seen last, before and after.
+// (`since` when it never did). `last` holds the pixels seen last, before and after; `changed`, when
+// given, hears of each change once `last` holds it.
 template <typename Where>
 double settle(Display* display, Where where, std::vector<char>& last, double since, double quiet_ms,
-              double limit_ms) {
+              double limit_ms, const std::function<void()>& changed = nullptr) {
   double changed_at = since;
   for (double now = now_ms(); now - changed_at < quiet_ms && now - since < limit_ms;
        now = now_ms()) {
@@ -142,6 +145,9 @@ double settle(Display* display, Where where, std::vector<char>& last, double sin
     if (pixels != last) {
       changed_at = now_ms();
       last.swap(pixels);
+      if (changed) {
+        changed();
+      }
     }
   }
   return changed_at;
