@@ -13,6 +13,7 @@
 #include "display/key_translation.h"
 #include "gdi/text.h"
 #include "user/accessibility_events.h"
+#include "user/composition_window.h"
 #include "user/system.h"
 
 namespace platform::controls {
@@ -229,8 +230,7 @@ class EditField final : public WindowData {
   void report_caret(int x, int y) {
     const Rect client = client_rect_in_top_level(hwnd_);
     const int left = client.left + x, top = client.top + y;
-    System::current().display().set_caret(top_level_of(hwnd_).value,
-                                          Rect{left, top, left + 1, top + font().height()});
+    report_input_caret(top_level_of(hwnd_), Rect{left, top, left + 1, top + font().height()});
   }
 
   // ---- Text messages ----
@@ -510,6 +510,7 @@ class EditField final : public WindowData {
 
   void on_kill_focus() {
     focused_ = false;
+    report_input_caret(top_level_of(hwnd_), Rect{});
     end_drag();
     repaint(hwnd_);
     notify_parent(hwnd_, EN_KILLFOCUS);

@@ -6,6 +6,7 @@
 #include "gdi/gdi_state.h"
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
+#include "user/composition_window.h"
 #include "user/message_port_link.h"
 #include "user/window_manager.h"
 
@@ -30,6 +31,7 @@ System::System(std::unique_ptr<Display> display)
   register_window_system_classes();
   register_control_classes();
   register_menu_classes();
+  register_composition_class();
 }
 
 System::~System() {

@@ -4,12 +4,17 @@
 # - a click on the system-menu box opens the menu, "Setup Nebbo..." the dialog, whose OK writes
 #   the settings file and gives the keyboard back;
 # - Alt+F4 closes the shell with the list written;
-# - text selected in the box is the primary selection, a middle click pastes another program's.
+# - text selected in the box is the primary selection, a middle click pastes another program's;
+# - an input method that kwin starts itself (zwp_input_method_v1): its composition below the caret,
+#   its commit in the box before the Return that follows, let go while a button has the focus.
 source "$(dirname "$0")/compositor_lib.sh"
 compositor_begin "$1"
-start_kwin
+make_kwin_input_method
+start_kwin 1 --inputmethod "$KWIN_INPUT_METHOD"
 start_desk_shell main
 check_shell_basics
 start_desk_shell paste
 check_primary_selection paste
+start_desk_shell composing WAYLAND_DEBUG=client
+check_input_method composing
 echo PASS

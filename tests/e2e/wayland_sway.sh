@@ -6,7 +6,9 @@
 # - a click on the system-menu box opens the menu, "Setup Nebbo..." the dialog, whose OK writes
 #   the settings file and gives the keyboard back;
 # - Alt+F4 closes the shell with the list written;
-# - text selected in the box is the primary selection, a middle click pastes another program's.
+# - text selected in the box is the primary selection, a middle click pastes another program's;
+# - an input method (zwp_input_method_v2): its composition below the caret, its commit in the box
+#   before the Return that follows, let go while a button has the focus.
 source "$(dirname "$0")/compositor_lib.sh"
 compositor_begin "$1"
 start_sway
@@ -28,4 +30,7 @@ wait_until 10 seat_has pointer || fail "the virtual pointer never reached the se
 check_shell_basics
 start_desk_shell paste
 check_primary_selection paste
+use_driver_input_method
+start_desk_shell composing WAYLAND_DEBUG=client
+check_input_method composing
 echo PASS

@@ -47,6 +47,9 @@ class HeadlessDisplay : public Display {
   const std::vector<int>& watched_fds() const { return fds_; }
   // True when a watched descriptor is readable now, or becomes so within timeout_ms.
   bool fd_ready(int timeout_ms) const;
+  // Where the window system last said the caret of a window is (an input method's spot); none
+  // once it said no edit of the window has it.
+  std::optional<Rect> caret(DisplayWindowId id) const;
 
   // ---- Display
   ScreenMetrics metrics() const override { return metrics_; }
@@ -67,6 +70,8 @@ class HeadlessDisplay : public Display {
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
   std::string primary_text() override { return primary_; }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
+  void set_caret(DisplayWindowId id, const Rect& caret) override { carets_[id] = caret; }
+  void clear_caret(DisplayWindowId id) override { carets_.erase(id); }
 
  private:
   ScreenMetrics metrics_;
@@ -77,6 +82,7 @@ class HeadlessDisplay : public Display {
   std::vector<int> fds_;
   std::string clipboard_;
   std::string primary_;
+  std::map<DisplayWindowId, Rect> carets_;
   int beeps_ = 0;
   std::mutex wake_mutex_;
   bool woken_ = false;

@@ -76,6 +76,8 @@ class WaylandDisplay final : public Display {
   void set_clipboard_text(const std::string& utf8) override;
   std::string primary_text() override;
   void set_primary_text(const std::string& utf8) override;
+  void set_caret(DisplayWindowId id, const Rect& caret) override;
+  void clear_caret(DisplayWindowId id) override { set_caret(id, Rect{}); }
 
  private:
   explicit WaylandDisplay(std::string program_name);
@@ -259,6 +261,9 @@ void WaylandDisplay::destroy_window(DisplayWindowId id) {
   hide_popups_of(id);
   windows_.erase(id);
   input_.forget_window(id);
+  if (text_input_) {
+    text_input_->set_caret(id, Rect{});
+  }
   input_.clicks.reset();
 }
 
@@ -475,6 +480,12 @@ void WaylandDisplay::set_clipboard_text(const std::string& utf8) {
 
 std::string WaylandDisplay::primary_text() {
   return primary_ && !lost_ ? primary_->text() : std::string();
+}
+
+void WaylandDisplay::set_caret(DisplayWindowId id, const Rect& caret) {
+  if (text_input_ && !lost_) {
+    text_input_->set_caret(id, caret);
+  }
 }
 
 void WaylandDisplay::set_primary_text(const std::string& utf8) {

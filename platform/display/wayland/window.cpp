@@ -33,6 +33,7 @@ Window::Window(DisplayWindowId id, const WindowPlacement& placement, WindowServi
     : id_(id),
       owner_(placement.owner),
       popup_(placement.popup),
+      takes_input_(placement.takes_input),
       rect_(placement.rect),
       services_(services),
       surface_(wl_compositor_create_surface(services.globals.compositor.get())) {
@@ -89,7 +90,8 @@ bool Window::show(Window* parent) {
     return false;
   }
   const InputState& input = services_.input;
-  const bool grab = input.has_press && Clock::now() - input.press_time < kGrabSerialLifetime &&
+  const bool grab = takes_input_ && input.has_press &&
+                    Clock::now() - input.press_time < kGrabSerialLifetime &&
                     (parent->toplevel_ || parent->grabbed_);
   return make_popup(*parent, grab);
 }

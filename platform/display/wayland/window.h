@@ -72,6 +72,7 @@ class Window {
   DisplayWindowId id_;
   DisplayWindowId owner_;
   bool popup_;
+  bool takes_input_;  // false: a popup that only shows, never grabbed
   Rect rect_;
   std::string title_;
   WindowServices& services_;
