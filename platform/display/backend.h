@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gdi/surface.h"
 
@@ -79,6 +80,24 @@ struct InputEvent {
   int composition_cursor = -1;  // composition only: its cursor's byte offset; -1 none shown
 };
 
+// A program about to be started for the user, as the desktop is told of it.
+struct LaunchRequest {
+  // The top-level window that the launching key or click went to; 0 when none.
+  DisplayWindowId window = 0;
+  std::string name;    // what the desktop may show while it starts: the program's name
+  std::string binary;  // the program's file name, without its directories
+};
+
+// What a back end gives a launch so that the desktop can follow it and hand it the keyboard.
+struct LaunchHandoff {
+  // The back end's name for the launch (X11: the startup ID), passed back to end_launch(); empty
+  // when the desktop was told nothing, and then end_launch() is not called.
+  std::string id;
+  // "NAME=value" entries that the started program alone gets in its environment
+  // (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN); the caller's own environment is not changed.
+  std::vector<std::string> environment;
+};
+
 struct WindowPlacement {
   Rect rect;                  // screen coordinates, outer edges
   DisplayWindowId owner = 0;  // for transient (modal) windows and popups; 0 for none
@@ -137,6 +156,16 @@ class Display {
   // No edit of the window has the caret any more (the focus went to a button, say): there is no
   // text an input method could compose into.
   virtual void clear_caret(DisplayWindowId id) {}
+
+  // Launches. The window system calls begin_launch() right before it starts a program for the
+  // user, while it handles the key or click that asked for it (the last key or button press that
+  // wait() reported), and end_launch() once the launch is over: the program reported that it
+  // started, it could not be started, or it said nothing within the launcher's time (15 s).
+  // begin_launch() may wait for the desktop's answer (an activation token), but never longer than
+  // a frame (16 ms): without one in time it returns what it has and the program starts all the
+  // same. The defaults tell the desktop nothing.
+  virtual LaunchHandoff begin_launch(const LaunchRequest& request) { return {}; }
+  virtual void end_launch(const std::string& id) {}
 };
 
 }  // namespace platform

@@ -58,6 +58,7 @@ struct Attempt {
   UINT result = kStarted;
   std::string reason;
   bool missing = false;
+  pid_t child = 0;  // the started process
 };
 
 Attempt failed(const std::string& file, int error, bool missing = false) {
@@ -99,8 +100,8 @@ class SpawnSettings {
   bool valid() const { return valid_; }
 
   // 0 with the child's id in `child`, or the errno value that starting it failed with.
-  int spawn(const std::string& file, char* const argv[], pid_t& child) const {
-    std::vector<std::string> environment = child_environment();
+  int spawn(const std::string& file, char* const argv[], std::vector<std::string> environment,
+            pid_t& child) const {
     std::vector<char*> entries;
     entries.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
@@ -118,24 +119,43 @@ class SpawnSettings {
   posix_spawnattr_t attributes_{};
 };
 
-Attempt start(const std::string& file, const SplitCommandLine& line) {
+// The caller's environment as it started, with the launch's own entries in place of any of the
+// same names.
+std::vector<std::string> environment_with(const std::vector<std::string>& launch_environment) {
+  std::vector<std::string> environment = child_environment();
+  for (const std::string& added : launch_environment) {
+    const std::string_view name = std::string_view(added).substr(0, added.find('=') + 1);
+    std::erase_if(environment,
+                  [name](const std::string& entry) { return entry.starts_with(name); });
+  }
+  environment.insert(environment.end(), launch_environment.begin(), launch_environment.end());
+  return environment;
+}
+
+// What is started: the command line, split, and the environment the program gets.
+struct Start {
+  SplitCommandLine line;
+  std::vector<std::string> environment;
+};
+
+Attempt start(const std::string& file, const Start& what) {
   SpawnSettings settings;
   if (!settings.valid()) {
     return {0, "cannot start " + file + ": the settings of a new process cannot be prepared"};
   }
-  std::string name = line.program;
-  std::string argument = line.argument.value_or(std::string());
-  char* argv[] = {name.data(), line.argument ? argument.data() : nullptr, nullptr};
+  std::string name = what.line.program;
+  std::string argument = what.line.argument.value_or(std::string());
+  char* argv[] = {name.data(), what.line.argument ? argument.data() : nullptr, nullptr};
   pid_t child = 0;
-  int error = settings.spawn(file, argv, child);
+  int error = settings.spawn(file, argv, what.environment, child);
   if (error != 0) {
     return failed(file, error);  // posix_spawn has collected the failed child itself
   }
   ChildReaper::instance().adopt(child);
-  return {};
+  return {.child = child};
 }
 
-Attempt start_file(const std::string& file, const SplitCommandLine& line) {
+Attempt start_file(const std::string& file, const Start& what) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) {
     return failed(file, errno, errno == ENOENT || errno == ENOTDIR);
@@ -143,14 +163,15 @@ Attempt start_file(const std::string& file, const SplitCommandLine& line) {
   if (S_ISDIR(status.st_mode)) {
     return failed(file, EISDIR);
   }
-  return start(file, line);
+  return start(file, what);
 }
 
-Attempt start_from_path(const SplitCommandLine& line) {
+Attempt start_from_path(const Start& what) {
+  const SplitCommandLine& line = what.line;
   const SearchedPath searched = searched_path();
   std::optional<Attempt> first_failure;
   for (const std::string& directory : searched.directories) {
-    Attempt attempt = start_file(directory + "/" + line.program, line);
+    Attempt attempt = start_file(directory + "/" + line.program, what);
     if (attempt.result == kStarted) {
       return attempt;
     }
@@ -161,19 +182,20 @@ Attempt start_from_path(const SplitCommandLine& line) {
   return first_failure.value_or(Attempt{kNotFound, not_found_reason(line.program, searched)});
 }
 
-Attempt start_line(const SplitCommandLine& line) {
+Attempt start_line(const Start& what) {
+  const SplitCommandLine& line = what.line;
   if (line.program.empty()) {
     return {kNotFound, "cannot start a program: the command line names none"};
   }
   if (line.program.front() == '/') {
-    return start_file(line.program, line);
+    return start_file(line.program, what);
   }
   if (line.program.find('/') != std::string::npos) {
     return {kNotFound, "cannot start " + line.program +
                            ": a name with a \"/\" must be an absolute path, since programs are "
                            "never taken from the current directory"};
   }
-  return start_from_path(line);
+  return start_from_path(what);
 }
 
 }  // namespace
@@ -211,15 +233,14 @@ UINT win_exec_result_for(int error) {
   }
 }
 
-}  // namespace platform
-
-UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
-  if (commandLine == nullptr) {
-    return 0;
+ProgramStart start_program(std::string_view command_line,
+                           const std::vector<std::string>& launch_environment) {
+  const Attempt attempt =
+      start_line(Start{split_command_line(command_line), environment_with(launch_environment)});
+  if (attempt.result != kStarted) {
+    say(attempt.reason);
   }
-  platform::Attempt attempt = platform::start_line(platform::split_command_line(commandLine));
-  if (attempt.result != platform::kStarted) {
-    platform::say(attempt.reason);
-  }
-  return attempt.result;
+  return {attempt.result, attempt.child};
 }
+
+}  // namespace platform

@@ -1,4 +1,5 @@
-// WinExec: starting a program from a command line, with no shell.
+// Starting a program from a command line, with no shell: what WinExec does once the desktop has
+// been told of the launch (user/desktop_launch.h).
 //
 // The program name is the text up to the first blank (space); everything after that blank,
 // untouched, is the program's one argument, and there is no argument when that text is empty. So
@@ -19,10 +20,10 @@
 // session of its own (so it outlives the caller's terminal and process group), with standard input
 // from /dev/null, standard output and error shared with the caller, no other descriptor of the
 // caller, every signal at its default disposition, an empty signal mask, the environment the
-// caller started with (less its startup-notification variables: kernel/entry_environment.h) and
-// the caller's current directory. `show` is not used: the started program chooses how it shows
-// its window. The child is then handed to the ChildReaper, which collects it when it ends, so the
-// caller never waits and no zombie is left.
+// caller started with (less its startup-notification variables: kernel/entry_environment.h) with
+// the launch's own entries added, and the caller's current directory. `show` is not used: the
+// started program chooses how it shows its window. The child is then handed to the ChildReaper,
+// which collects it when it ends, so the caller never waits and no zombie is left.
 //
 // Results: 33 started; 2 not found; 5 not permitted; 8 out of memory or processes; 11 not an
 // executable (a directory, or a file the system cannot run); 0 any other failure. A start that
@@ -30,9 +31,12 @@
 // that no directory holds, the directories searched (kernel/start_failure.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -44,6 +48,16 @@ struct SplitCommandLine {
 };
 
 SplitCommandLine split_command_line(std::string_view line);
+
+struct ProgramStart {
+  UINT result = 0;  // the WinExec result
+  pid_t child = 0;  // the started process, when result is 33
+};
+
+// Starts `line` as WinExec does. `launch_environment` ("NAME=value" entries) is added to the
+// child's environment, replacing entries of the same names.
+ProgramStart start_program(std::string_view line,
+                           const std::vector<std::string>& launch_environment = {});
 
 // The WinExec result for an errno value that starting a program failed with.
 UINT win_exec_result_for(int error);

@@ -4,6 +4,7 @@
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
+#include "user/desktop_launch.h"
 #include "user/message_loop.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
@@ -15,6 +16,7 @@ namespace platform {
 std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
   WindowManager& wm = windows();
   Display& display = System::current().display();
+  DesktopLaunches& launches = System::current().launches();
   for (;;) {
     if (wm.quit_code()) {
       MSG quit;
@@ -36,6 +38,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
         break;
     }
     wm.port().deliver();
+    launches.end_overdue();
     if (wm.peek_posted(filter))
       continue;
     if (paint_pending()) {
@@ -45,7 +48,8 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
     accessibility_events().loop_idle();
     if (!wait)
       return std::nullopt;
-    if (auto event = display.wait(-1))
+    // Sleeps until there is input, or until a launch has waited its time.
+    if (auto event = display.wait(launches.ms_until_next_end()))
       handle_input(*event);
   }
 }

@@ -76,8 +76,8 @@ void remove_if_dead(const std::string& path, pid_t pid) {
 }
 
 // The user id from the credentials on a received datagram; closes any descriptors passed with it.
-std::optional<uid_t> sender_of(msghdr& header) {
-  std::optional<uid_t> uid;
+std::optional<ucred> sender_of(msghdr& header) {
+  std::optional<ucred> sender;
   for (cmsghdr* part = CMSG_FIRSTHDR(&header); part != nullptr; part = CMSG_NXTHDR(&header, part)) {
     if (part->cmsg_level != SOL_SOCKET) {
       continue;
@@ -85,7 +85,7 @@ std::optional<uid_t> sender_of(msghdr& header) {
     if (part->cmsg_type == SCM_CREDENTIALS && part->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
       ucred credentials{};
       std::memcpy(&credentials, CMSG_DATA(part), sizeof credentials);
-      uid = credentials.uid;
+      sender = credentials;
     } else if (part->cmsg_type == SCM_RIGHTS) {
       std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
       for (std::size_t i = 0; i < count; ++i) {
@@ -95,7 +95,7 @@ std::optional<uid_t> sender_of(msghdr& header) {
       }
     }
   }
-  return uid;
+  return sender;
 }
 
 // One unbound, non-blocking socket to send from.
@@ -227,11 +227,12 @@ std::vector<RemoteMessage> MessagePort::receive(std::size_t max) {
       break;  // EAGAIN: nothing more waiting
     }
     ++taken;
-    std::optional<uid_t> sender = sender_of(header);
-    if ((header.msg_flags & MSG_TRUNC) != 0 || sender != own_uid) {
+    std::optional<ucred> sender = sender_of(header);
+    if ((header.msg_flags & MSG_TRUNC) != 0 || !sender || sender->uid != own_uid) {
       continue;
     }
     if (auto message = decode({bytes, static_cast<std::size_t>(size)})) {
+      message->sender = sender->pid;
       messages.push_back(*message);
     }
   }

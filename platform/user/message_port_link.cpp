@@ -2,6 +2,7 @@
 
 #include "kernel/diagnostics.h"
 #include "platform/user.h"
+#include "user/desktop_launch.h"
 #include "user/message_port.h"
 #include "user/system.h"
 #include "user/window_manager.h"
@@ -40,6 +41,7 @@ void MessagePortLink::deliver() {
     // lParam, which from another process would point anywhere in ours.
     if (m.message < kFirstRegisteredMessage)
       continue;
+    System::current().launches().reported_by(m.sender);
     for (HWND top : wm.top_levels()) {
       if (wm.queued() >= kMaxQueued)
         break;

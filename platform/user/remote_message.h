@@ -15,6 +15,8 @@
 // Anything else (another size, magic or version, reserved bytes not 0) is not a message.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -29,6 +31,8 @@ struct RemoteMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  // Not on the wire: the process that sent a received message, as the kernel tells it; 0 otherwise.
+  pid_t sender = 0;
 };
 
 inline constexpr WORD kEveryTopLevelWindow = 0xFFFF;

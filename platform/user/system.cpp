@@ -7,6 +7,7 @@
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
 #include "user/composition_window.h"
+#include "user/desktop_launch.h"
 #include "user/message_port_link.h"
 #include "user/window_manager.h"
 
@@ -23,7 +24,8 @@ System::System(std::unique_ptr<Display> display)
       modules_(std::make_unique<ModuleTable>()),
       procedures_(std::make_unique<ProcedureTable>()),
       gdi_(std::make_unique<gdi::GdiState>()),
-      windows_(std::make_unique<WindowManager>()) {
+      windows_(std::make_unique<WindowManager>()),
+      launches_(std::make_unique<DesktopLaunches>(*display_)) {
   if (display_)
     metrics_ = display_->metrics();
   previous_ = installed;
@@ -35,6 +37,7 @@ System::System(std::unique_ptr<Display> display)
 }
 
 System::~System() {
+  launches_.reset();
   windows_.reset();
   gdi_.reset();
   installed = previous_;

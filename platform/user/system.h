@@ -17,6 +17,7 @@ namespace platform {
 namespace gdi {
 class GdiState;
 }
+class DesktopLaunches;
 class ModuleTable;
 class ProcedureTable;
 class WindowManager;
@@ -40,6 +41,7 @@ class System {
   ModuleTable& modules() { return *modules_; }
   ProcedureTable& procedures() { return *procedures_; }
   WindowManager& windows() { return *windows_; }
+  DesktopLaunches& launches() { return *launches_; }
 
   // State of a smaller area (menus, the 3D-look switch, the common dialogs), made on first use and
   // destroyed with the System, after everything else it owns.
@@ -68,6 +70,7 @@ class System {
   std::unique_ptr<ProcedureTable> procedures_;
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<WindowManager> windows_;
+  std::unique_ptr<DesktopLaunches> launches_;  // ended while the display is still there
   System* previous_ = nullptr;
 };
 

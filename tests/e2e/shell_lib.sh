@@ -44,8 +44,9 @@ start_session_bus() {
 
 # make_recording_nebbo DIR: a `nebbo` in DIR that appends its argument count and its first
 # argument (two lines per start) to $RECORD_FILE, the start time in nanoseconds to
-# $RECORD_FILE.times, then reports a good start and notes the reporter's exit status in
-# $REPORTS_FILE (and what it said in nebbo-report.err).
+# $RECORD_FILE.times and its DESKTOP_STARTUP_ID ("unset" when none) to $RECORD_FILE.ids, then
+# reports a good start and notes the reporter's exit status in $REPORTS_FILE (and what it said in
+# nebbo-report.err).
 make_recording_nebbo() {
   mkdir -p "$1"
   cat >"$1/nebbo" <<EOF
@@ -53,6 +54,7 @@ make_recording_nebbo() {
 started=\${EPOCHREALTIME/[.,]/}000
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 echo "\$started" >>'$RECORD_FILE.times'
+echo "\${DESKTOP_STARTUP_ID-unset}" >>'$RECORD_FILE.ids'
 status=0
 '$BIN_DIR/nebbo-report' 32 2>>'$E2E_WORK/nebbo-report.err' || status=\$?
 echo "\$status" >>'$REPORTS_FILE'

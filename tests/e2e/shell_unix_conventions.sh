@@ -1,7 +1,8 @@
 # What a long-lived desktop program owes the Unix around it: a signal ignored at its start stays
 # ignored (nohup, a script's background job), a reader that went away does not end it, closed
 # standard descriptors are not taken over by its connections, and the programs it starts get the
-# user's environment as the shell got it, less the startup-notification variables.
+# user's environment as the shell got it, less the startup-notification variables of the shell's own
+# start (the child gets the ID of its own launch).
 source "$(dirname "$0")/shell_lib.sh"
 private_tmp_begin "$1"  # the unusable runtime directories below fall back to /tmp
 launched=0
@@ -68,10 +69,15 @@ given=(
 start_shell environment bash -c 'trap "" HUP INT; exec "$0" "$@"' env -i "${given[@]}" \
   DESKTOP_STARTUP_ID=launcher-42_TIME0 XDG_ACTIVATION_TOKEN=token-42
 launch_and_close environment "the environment"
+# The launcher's ID and token are the shell's own; the child has an ID of its own launch instead.
 printf '%s\n' "${given[@]}" | sort >"$E2E_WORK/expected.environ"
-tr '\0' '\n' <"$E2E_WORK/child.environ" | sort >"$E2E_WORK/child.sorted"
+tr '\0' '\n' <"$E2E_WORK/child.environ" | grep -v '^DESKTOP_STARTUP_ID=' | sort \
+  >"$E2E_WORK/child.sorted"
 diff "$E2E_WORK/expected.environ" "$E2E_WORK/child.sorted" >"$E2E_WORK/environ.diff" ||
   fail "the child's environment differs from the shell's at its start: $(cat "$E2E_WORK/environ.diff")"
+child_id=$(tr '\0' '\n' <"$E2E_WORK/child.environ" | sed -n 's/^DESKTOP_STARTUP_ID=//p')
+[[ $child_id == riveroduzu-"$PID_environment"-1-* ]] ||
+  fail "the child's DESKTOP_STARTUP_ID is '$child_id', not that of its own launch"
 # Signals 1 to 31 (glibc's posix_spawn leaves its own two internal signals, 32 and 33, ignored in
 # every child, which the C library there installs afresh).
 while read -r field mask; do

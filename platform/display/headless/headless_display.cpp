@@ -142,4 +142,21 @@ void HeadlessDisplay::wake() {
   woken_ = true;
 }
 
+LaunchHandoff HeadlessDisplay::begin_launch(const LaunchRequest& request) {
+  HeadlessLaunch& launch = launches_.emplace_back(HeadlessLaunch{request});
+  if (!announce_launches_) {
+    return {};
+  }
+  launch.id = "headless-" + std::to_string(launches_.size());
+  return {launch.id, {"DESKTOP_STARTUP_ID=" + launch.id}};
+}
+
+void HeadlessDisplay::end_launch(const std::string& id) {
+  for (HeadlessLaunch& launch : launches_) {
+    if (launch.id == id) {
+      launch.ended = true;
+    }
+  }
+}
+
 }  // namespace platform

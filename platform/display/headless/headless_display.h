@@ -30,6 +30,13 @@ struct HeadlessWindow {
   int presents = 0;
 };
 
+// A launch as the headless desktop was told of it.
+struct HeadlessLaunch {
+  LaunchRequest request;
+  std::string id;  // empty when launches are not announced
+  bool ended = false;
+};
+
 class HeadlessDisplay : public Display {
  public:
   explicit HeadlessDisplay(ScreenMetrics metrics = {});
@@ -50,6 +57,10 @@ class HeadlessDisplay : public Display {
   // Where the window system last said the caret of a window is (an input method's spot); none
   // once it said no edit of the window has it.
   std::optional<Rect> caret(DisplayWindowId id) const;
+  // Every launch begun so far, oldest first. Announced (off unless a test turns it on), each gets
+  // the ID "headless-N", which the program is given as DESKTOP_STARTUP_ID.
+  const std::vector<HeadlessLaunch>& launches() const { return launches_; }
+  void announce_launches(bool on) { announce_launches_ = on; }
 
   // ---- Display
   ScreenMetrics metrics() const override { return metrics_; }
@@ -72,6 +83,8 @@ class HeadlessDisplay : public Display {
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
   void set_caret(DisplayWindowId id, const Rect& caret) override { carets_[id] = caret; }
   void clear_caret(DisplayWindowId id) override { carets_.erase(id); }
+  LaunchHandoff begin_launch(const LaunchRequest& request) override;
+  void end_launch(const std::string& id) override;
 
  private:
   ScreenMetrics metrics_;
@@ -84,6 +97,8 @@ class HeadlessDisplay : public Display {
   std::string primary_;
   std::map<DisplayWindowId, Rect> carets_;
   int beeps_ = 0;
+  std::vector<HeadlessLaunch> launches_;
+  bool announce_launches_ = false;
   std::mutex wake_mutex_;
   bool woken_ = false;
 };

@@ -25,6 +25,9 @@ struct Atoms {
   Atom net_supported = None;
   Atom net_startup_info_begin = None;
   Atom net_startup_info = None;
+  Atom net_startup_id = None;
+  Atom net_current_desktop = None;
+  Atom net_wm_user_time = None;
   Atom utf8_string = None;
   Atom clipboard = None;
   Atom targets = None;

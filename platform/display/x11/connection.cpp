@@ -3,9 +3,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -101,24 +105,29 @@ void Connection::on_connection_lost(::Display*, void* self) {
 
 namespace {
 
-// The first window of a CARDINAL/WINDOW property, or None.
-::Window window_property(::Display* display, ::Window window, Atom property) {
-  Atom type = None;
+// The first 32-bit item of a property of `type` (WINDOW, CARDINAL), or nothing.
+std::optional<unsigned long> first_item(::Display* display, ::Window window, Atom property,
+                                        Atom type) {
+  Atom actual = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+  if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual, &format, &count,
                          &after, &data) != Success) {
-    return None;
+    return std::nullopt;
   }
-  ::Window found = None;
-  if (data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
-    found = *reinterpret_cast<::Window*>(data);
+  std::optional<unsigned long> found;
+  if (data != nullptr && actual == type && format == 32 && count == 1) {
+    found = *reinterpret_cast<unsigned long*>(data);
   }
   if (data != nullptr) {
     XFree(data);
   }
   return found;
+}
+
+::Window window_property(::Display* display, ::Window window, Atom property) {
+  return first_item(display, window, property, XA_WINDOW).value_or(None);
 }
 
 }  // namespace
@@ -158,6 +167,24 @@ bool Connection::window_manager_supports(Atom atom) const {
     XFree(data);
   }
   return found;
+}
+
+std::optional<long> Connection::current_desktop() const {
+  if (lost_) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> desktop =
+      first_item(display_, root_, atoms_.net_current_desktop, XA_CARDINAL);
+  return desktop ? std::optional<long>(static_cast<long>(*desktop)) : std::nullopt;
+}
+
+std::string host_name() {
+  char name[HOST_NAME_MAX + 1] = "";
+  if (gethostname(name, sizeof name) != 0) {
+    return {};
+  }
+  name[HOST_NAME_MAX] = '\0';
+  return name;
 }
 
 }  // namespace platform::x11

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "display/x11/atoms.h"
@@ -37,6 +38,8 @@ class Connection {
   bool has_window_manager() const;
   // Whether the window manager says it understands `atom` (a hint or message of its protocol).
   bool window_manager_supports(Atom atom) const;
+  // The virtual desktop shown now (_NET_CURRENT_DESKTOP), when a window manager says.
+  std::optional<long> current_desktop() const;
 
  private:
   Connection(::Display* display, std::string program_name);
@@ -49,5 +52,9 @@ class Connection {
   Atoms atoms_;
   bool lost_ = false;
 };
+
+// This machine's name, as the desktop is told it (WM_CLIENT_MACHINE, startup IDs); empty when the
+// system will not say.
+std::string host_name();
 
 }  // namespace platform::x11

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <vector>
 
 #include "base/utf8.h"
@@ -27,15 +26,6 @@ std::string upper_case(std::string text) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return text;
-}
-
-std::string host_name() {
-  char name[HOST_NAME_MAX + 1] = "";
-  if (gethostname(name, sizeof name) != 0) {
-    return {};
-  }
-  name[HOST_NAME_MAX] = '\0';
-  return name;
 }
 
 void set_cardinals(::Display* display, ::Window window, Atom property, Atom type,
@@ -173,6 +163,17 @@ void TopLevel::set_icon(const Surface& icon) {
   set_cardinals(display, xid, property, XA_CARDINAL, values);
 }
 
+void TopLevel::set_startup_id(const std::string& id) {
+  XChangeProperty(connection.display(), xid, connection.atoms().net_startup_id,
+                  connection.atoms().utf8_string, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+}
+
+void TopLevel::set_user_time(Time time) {
+  set_cardinals(connection.display(), xid, connection.atoms().net_wm_user_time, XA_CARDINAL,
+                {static_cast<long>(time)});
+}
+
 void TopLevel::set_dialog_of(::Window owner_xid, bool modal) {
   ::Display* display = connection.display();
   const Atoms& atoms = connection.atoms();
@@ -187,7 +188,9 @@ void TopLevel::set_dialog_of(::Window owner_xid, bool modal) {
   set_window_state_modal(modal && owner_xid != None);
 }
 
-// A window not yet mapped carries its state as a property; a mapped one asks the manager.
+// A window not yet mapped carries its state as a property; a mapped one asks the manager. One
+// whose map is asked for but not yet confirmed does both: the manager may have read the property
+// already, or not be managing the window yet.
 void TopLevel::set_window_state_modal(bool modal) {
   ::Display* display = connection.display();
   const Atoms& atoms = connection.atoms();
@@ -198,7 +201,9 @@ void TopLevel::set_window_state_modal(bool modal) {
     } else {
       XDeleteProperty(display, xid, atoms.net_wm_state);
     }
-    return;
+    if (!visible) {
+      return;
+    }
   }
   ask_to_set_modal(connection, xid, modal);
 }

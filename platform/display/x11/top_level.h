@@ -29,6 +29,10 @@ struct TopLevel {
 
   void set_title(const std::string& utf8_title);
   void set_icon(const Surface& icon);
+  // The startup ID of the launch that started this program (_NET_STARTUP_ID), set before the map.
+  void set_startup_id(const std::string& id);
+  // The server time of the user's last key or button press in the window (_NET_WM_USER_TIME).
+  void set_user_time(Time time);
   // Marks the window a dialog of `owner_xid` (modal when `modal`), or an ordinary window with None.
   void set_dialog_of(::Window owner_xid, bool modal);
 

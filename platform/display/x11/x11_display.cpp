@@ -120,6 +120,11 @@ void X11Display::create_window(DisplayWindowId id, const WindowPlacement& placem
   }
   if (!placement.popup) {
     keyboard_.add_window(window->xid);
+    // The window manager finds the launching input's time in the ID of the launch that this
+    // window completes.
+    if (!startup_id_.empty()) {
+      window->set_startup_id(startup_id_);
+    }
   }
   by_xid_[window->xid] = id;
   windows_[id] = std::move(window);
@@ -317,6 +322,33 @@ void X11Display::set_caret(DisplayWindowId id, const Rect& caret) {
   if (TopLevel* window = find(id); window != nullptr && live()) {
     const Rect at = scale_.to_device(caret);
     keyboard_.set_caret(window->xid, at.left, at.top, at.height());
+  }
+}
+
+// The desktop learns of the launch before the program starts, with the time of the press that
+// launched it, which the program passes on in its first window (_NET_STARTUP_ID).
+LaunchHandoff X11Display::begin_launch(const LaunchRequest& request) {
+  if (!live()) {
+    return {};
+  }
+  const std::string id = new_startup_id(connection_->program_name(), ++launches_, user_time_);
+  std::vector<StartupKey> keys = {{"ID", id},
+                                  {"NAME", request.name},
+                                  {"BIN", request.binary},
+                                  {"SCREEN", std::to_string(connection_->screen())}};
+  if (std::optional<long> desktop = connection_->current_desktop()) {
+    keys.push_back({"DESKTOP", std::to_string(*desktop)});
+  }
+  if (user_time_ != CurrentTime) {
+    keys.push_back({"TIMESTAMP", std::to_string(user_time_)});
+  }
+  send_startup_message(*connection_, helper_, startup_message("new", keys));
+  return {id, {"DESKTOP_STARTUP_ID=" + id}};
+}
+
+void X11Display::end_launch(const std::string& id) {
+  if (live()) {
+    complete_startup(*connection_, helper_, id);
   }
 }
 

@@ -83,10 +83,16 @@ void X11Display::note_time(const XEvent& event) {
     case KeyPress:
     case KeyRelease:
       last_time_ = event.xkey.time;
+      if (event.type == KeyPress) {
+        note_user_time(event.xkey.window, event.xkey.time);
+      }
       break;
     case ButtonPress:
     case ButtonRelease:
       last_time_ = event.xbutton.time;
+      if (event.type == ButtonPress) {
+        note_user_time(event.xbutton.window, event.xbutton.time);
+      }
       break;
     case MotionNotify:
       last_time_ = event.xmotion.time;
@@ -96,6 +102,20 @@ void X11Display::note_time(const XEvent& event) {
       break;
     default:
       break;
+  }
+}
+
+// A press in one of our windows: the window manager weighs a window's claim to the keyboard by the
+// time of the user's last input in it (_NET_WM_USER_TIME), and a launch carries the same time.
+void X11Display::note_user_time(::Window xid, Time time) {
+  TopLevel* window = find_xid(xid);
+  if (window == nullptr) {
+    return;
+  }
+  user_time_ = time;
+  TopLevel* top = window->popup && window->owner != 0 ? find(window->owner) : window;
+  if (top != nullptr) {
+    top->set_user_time(time);
   }
 }
 

@@ -48,6 +48,8 @@ class X11Display final : public Display {
   void set_primary_text(const std::string& utf8) override;
   bool begin_move(DisplayWindowId id) override;
   void set_caret(DisplayWindowId id, const Rect& caret) override;
+  LaunchHandoff begin_launch(const LaunchRequest& request) override;
+  void end_launch(const std::string& id) override;
 
  private:
   X11Display(std::unique_ptr<Connection> connection, VisualChoice visual,
@@ -78,6 +80,7 @@ class X11Display final : public Display {
   void put_pixels(TopLevel& window, const Rect& part);
   void after_first_paint();
   void note_time(const XEvent& event);
+  void note_user_time(::Window xid, Time time);
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
@@ -92,6 +95,8 @@ class X11Display final : public Display {
   std::deque<InputEvent> pending_;
   DisplayWindowId grabbing_popup_ = 0;
   Time last_time_ = CurrentTime;
+  Time user_time_ = CurrentTime;  // the last key or button press in one of our windows
+  unsigned launches_ = 0;
   XButtonEvent last_press_{};  // the press a move with the pointer starts from
   bool painted_ = false;
   bool input_method_due_ = false;
