@@ -6,7 +6,7 @@
 #include "gdi/gdi_state.h"
 #include "gdi/text.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ struct Composition {
 };
 
 Composition& composition() {
-  return System::current().area_state<Composition>();
+  return UserState::current().area_state<Composition>();
 }
 
 // The box's size for the text, frame and padding included, and its place: its text starts where
@@ -46,7 +46,7 @@ Rect box_for(const Composition& c) {
 void paint(HWND hwnd) {
   PAINTSTRUCT paint_info;
   const HDC hdc = BeginPaint(hwnd, &paint_info);
-  const auto canvas = System::current().gdi().canvas(hdc);
+  const auto canvas = gdi::GdiState::current().canvas(hdc);
   const Composition& c = composition();
   RECT client;
   GetClientRect(hwnd, &client);
@@ -118,14 +118,14 @@ void report_input_caret(HWND top, const Rect& caret) {
       c.caret = Rect{};
       hide_box(c);
     }
-    System::current().display().clear_caret(top.value);
+    UserState::current().display().clear_caret(top.value);
     return;
   }
   c.top = top;
   c.caret = caret;
   if (moved && c.window)
     show_box(c);
-  System::current().display().set_caret(top.value, caret);
+  UserState::current().display().set_caret(top.value, caret);
 }
 
 void show_composition(const std::string& utf8, int cursor) {
