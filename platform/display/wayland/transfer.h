@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/wayland/proxy.h"
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform::wayland {
 
