@@ -304,12 +304,10 @@ check_shell_basics() {
   desk_key Tab
   desk_type 300
   desk_key Return
-  # OK writes the keys one after the other.
-  setup_written() {
-    [[ "$(settings_value Dimensions StartupSizeX)" == 400 &&
-      "$(settings_value Dimensions StartupSizeY)" == 300 ]]
-  }
-  wait_until 10 setup_written || fail "OK did not write the sizes: $(settings_dump)"
+  # OK writes its six settings one after another, "Maximize" last.
+  wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
+  expect_setting Dimensions StartupSizeX 400
+  expect_setting Dimensions StartupSizeY 300
   # (The box's text, selected, has the caption's blue too: the caption is looked at where it was.)
   main_active() {
     local shot

@@ -27,13 +27,8 @@ type_text 400
 xdotool key Tab
 type_text 300
 xdotool key Return
-# OK writes the keys one after the other: all of them are waited for.
-setup_written() {
-  [[ "$(settings_value Dimensions StartupSizeX)" == 400 &&
-    "$(settings_value Dimensions StartupSizeY)" == 300 &&
-    "$(settings_value MouseType ThreeButtonMouse)" == 1 ]]
-}
-wait_until 10 setup_written || fail "OK did not write the settings: $(settings_dump)"
+# OK writes its six settings one after another, "Maximize" last.
+wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
 expect_setting Dimensions StartupSizeX 400
 expect_setting Dimensions StartupSizeY 300
 expect_setting MouseType ThreeButtonMouse 1
