@@ -258,6 +258,7 @@ check_shell_basics() {
   desk_key Return
   wait_launches 1
   expect_launch 1 "on $DESK"
+  expect_activation_token 1
   desk_key End
   desk_key shift+Home
   desk_type 'second run'
@@ -439,4 +440,58 @@ check_input_method() {
     fail "the input method was not activated again in the box"
   desk_key alt+F4
   expect_exit "$name"
+}
+
+# expect_activation_token N: the Nth start of nebbo got an activation token from the compositor,
+# as XDG_ACTIVATION_TOKEN and as DESKTOP_STARTUP_ID.
+expect_activation_token() {
+  local token id
+  token=$(sed -n "$1p" "$RECORD_FILE.tokens")
+  id=$(sed -n "$1p" "$RECORD_FILE.ids")
+  [[ -n "$token" && "$token" != unset ]] || fail "start $1 of nebbo got no XDG_ACTIVATION_TOKEN"
+  [[ "$id" == "$token" ]] || fail "start $1 got DESKTOP_STARTUP_ID '$id', not its token '$token'"
+}
+
+# check_handoff NAME: the shell NAME (shown with the keyboard, an empty box, the sample nebbo first
+# on its PATH: start_desk_shell NAME PATH="$(sample_nebbo_path)") launches the sample target. It
+# gets the token the shell asked for at the Enter that launched it, activates its window with it
+# (its own requests, from WAYLAND_DEBUG) and opens with the keyboard.
+check_handoff() {
+  local name=$1 x y w
+  read -r x y w < <(desk_caption "${DESK}_handoff") || fail "no active caption"
+  sample_active() {
+    local shot at
+    shot=$(desk_shot "${DESK}_handoff_after")
+    at=$(caption_at "$shot") || return 1
+    [[ "$at" != "$x $y $w" && "$(pixel "$shot" $((x + 3)) $((y + 3)))" != "$ACTIVE_CAPTION" ]]
+  }
+  desk_type 'handed over'
+  desk_key Return
+  wait_until 10 test -s "$E2E_WORK/sample.tokens" || fail "the sample nebbo was not started"
+  local token
+  token=$(head -n 1 "$E2E_WORK/sample.tokens")
+  [[ -n "$token" && "$token" != unset ]] || fail "the sample nebbo got no activation token"
+  wait_until 10 sample_active || fail "the sample nebbo did not get the keyboard"
+  grep -Fq "xdg_activation_v1@" "$E2E_WORK/sample.err" &&
+    grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@" "$E2E_WORK/sample.err" ||
+    fail "the sample nebbo did not activate its window with its token"
+  desk_key alt+F4
+  wait_until 10 not sample_active || fail "the sample nebbo did not close"
+  desk_key alt+F4
+  expect_exit "$name"
+}
+
+# sample_nebbo_path: a PATH with, first, a nebbo that notes its activation token in
+# $E2E_WORK/sample.tokens and runs the sample target built beside the shell, its Wayland requests
+# in $E2E_WORK/sample.err.
+sample_nebbo_path() {
+  local dir="$E2E_WORK/sample-bin"
+  mkdir -p "$dir"
+  cat >"$dir/nebbo" <<SCRIPT
+#!/bin/sh
+echo "\${XDG_ACTIVATION_TOKEN-unset}" >>'$E2E_WORK/sample.tokens'
+WAYLAND_DEBUG=client exec '$BIN_DIR/nebbo' "\$@" 2>>'$E2E_WORK/sample.err'
+SCRIPT
+  chmod 755 "$dir/nebbo"
+  echo "$dir:$PATH"
 }

@@ -24,6 +24,7 @@ struct Globals {
   SeatPtr seat;
   DataDeviceManagerPtr data_device_manager;
   PrimarySelectionManagerPtr primary_selection_manager;
+  ActivationPtr activation;
   TextInputManagerPtr text_input_manager;
   std::vector<std::unique_ptr<Output>> outputs;
 

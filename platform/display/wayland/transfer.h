@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/wayland/proxy.h"
 #include "base/unique_fd.h"
+#include "display/wayland/proxy.h"
 
 namespace platform::wayland {
 

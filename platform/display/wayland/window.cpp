@@ -157,6 +157,7 @@ void Window::hide() {
   toplevel_.reset();
   xdg_surface_.reset();
   configured_ = false;
+  mapped_ = false;
   grabbed_ = false;
   parent_ = nullptr;
 }
@@ -219,6 +220,11 @@ void Window::commit_pixels() {
   }
   wl_surface_commit(surface_.get());
   latest_->attached();
+  if (!mapped_ && toplevel_ && services_.toplevel_mapped) {
+    mapped_ = true;
+    services_.toplevel_mapped(surface_.get());
+  }
+  mapped_ = true;
   uncommitted_ = {};
 }
 
