@@ -47,7 +47,7 @@ struct Window {
   Surface surface;
   bool frame_dirty = true;
   bool tree_dirty = false;  // some window of this top-level one needs painting
-  bool present_pending = false;
+  Rect unpresented;         // the part of the surface painted since the last present
   bool on_display = false;
   HWND last_focus;
 

@@ -172,7 +172,7 @@ void Window::present(const Surface& pixels, const Rect& dirty) {
   });
   ShmBuffer* target = nullptr;
   for (auto& buffer : buffers_) {
-    buffer->stale = bounding_union(buffer->stale, dirty);
+    buffer->stale = buffer->stale.united(dirty);
     if (target == nullptr && !buffer->busy() && buffer->width() == width &&
         buffer->height() == height) {
       target = buffer.get();
@@ -202,7 +202,7 @@ void Window::present(const Surface& pixels, const Rect& dirty) {
     uncommitted_ = pixels.bounds();  // a new size: all of it is new
   }
   latest_ = target;
-  uncommitted_ = bounding_union(uncommitted_, dirty.intersect(pixels.bounds()));
+  uncommitted_ = uncommitted_.united(dirty.intersect(pixels.bounds()));
   commit_pixels();
 }
 
