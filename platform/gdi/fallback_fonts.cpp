@@ -40,6 +40,20 @@ bool is_scalable(const FontconfigLibrary& fc, FcPattern* font) {
   return fc.pattern_get_bool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
 }
 
+// A text library, loaded on its first use; what the shell does without it is said once.
+template <class Library>
+const Library* loaded_once(bool& tried, std::unique_ptr<Library>& library, const char* without) {
+  if (!tried) {
+    tried = true;
+    std::string error;
+    library = Library::load(&error);
+    if (!library) {
+      std::fprintf(stderr, "riveroduzu: %s: %s\n", without, error.c_str());
+    }
+  }
+  return library.get();
+}
+
 }  // namespace
 
 FontLibraries::~FontLibraries() {
@@ -87,25 +101,11 @@ FT_Library FontLibraries::freetype() {
 }
 
 const HarfBuzzLibrary* FontLibraries::harfbuzz() {
-  if (!harfbuzz_tried_) {
-    harfbuzz_tried_ = true;
-    std::string error;
-    harfbuzz_ = HarfBuzzLibrary::load(&error);
-    if (!harfbuzz_)
-      std::fprintf(stderr, "riveroduzu: text is not shaped: %s\n", error.c_str());
-  }
-  return harfbuzz_.get();
+  return loaded_once(harfbuzz_tried_, harfbuzz_, "text is not shaped");
 }
 
 const FriBidiLibrary* FontLibraries::fribidi() {
-  if (!fribidi_tried_) {
-    fribidi_tried_ = true;
-    std::string error;
-    fribidi_ = FriBidiLibrary::load(&error);
-    if (!fribidi_)
-      std::fprintf(stderr, "riveroduzu: lines read left to right only: %s\n", error.c_str());
-  }
-  return fribidi_.get();
+  return loaded_once(fribidi_tried_, fribidi_, "lines read left to right only");
 }
 
 FallbackFonts::FallbackFonts(FontLibraries& libraries, int pixel_size, bool bold)
