@@ -98,6 +98,12 @@ struct WindowPlacement {
   Rect rect;                  // screen coordinates, outer edges
   DisplayWindowId owner = 0;  // for transient (modal) windows and popups; 0 for none
   bool popup = false;         // a drop-down list or menu: override-redirect, no focus change
+  // What the desktop may do with the window besides moving and closing it (its style's
+  // WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX). A window that does not resize keeps the
+  // size the window system gives it.
+  bool resizable = false;
+  bool minimizable = false;
+  bool maximizable = false;
 };
 
 class Display {

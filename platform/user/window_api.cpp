@@ -35,7 +35,12 @@ Rect initial_rect(const CREATESTRUCT& cs, bool child) {
 void attach_to_display(Window& w) {
   const bool popup = (w.window_class->style & CS_SAVEBITS) != 0;
   Window* owner = window(w.owner);
-  WindowPlacement placement{w.rect, owner ? top_level_of(owner->handle).value : WORD(0), popup};
+  WindowPlacement placement{w.rect,
+                            owner ? top_level_of(owner->handle).value : WORD(0),
+                            popup,
+                            (w.style & WS_THICKFRAME) != 0,
+                            (w.style & WS_MINIMIZEBOX) != 0,
+                            (w.style & WS_MAXIMIZEBOX) != 0};
   w.surface.resize(w.rect.width(), w.rect.height());
   System::current().display().create_window(w.handle.value, placement);
   System::current().display().set_title(w.handle.value, w.text);

@@ -244,6 +244,9 @@ window_geometry() {
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+# has_geometry ID "X Y WIDTH HEIGHT": the window is there with that size now.
+has_geometry() { [[ "$(window_geometry "$1")" == "$2" ]]; }
+
 # wait_exit PID [TIMEOUT]: waits for the process to end and sets EXIT_STATUS to its status.
 wait_exit() {
   wait_until "${2:-10}" not running "$1" || fail "process $1 did not end"
