@@ -6,11 +6,18 @@
 # they stayed the same for 500 ms), and its peak resident memory once they have settled, all
 # measured from outside by build/bin/startup_watch. Figures are medians over the rounds.
 #
-#   bench/startup.sh [BIN_DIR] [ROUNDS]      (defaults: build/bin, 15)
+#   bench/startup.sh [BIN_DIR] [ROUNDS] [NAME=PROGRAM...]      (defaults: build/bin, 15)
+#
+# Each NAME=PROGRAM is one more program measured the same way in the same rounds, such as the shell
+# of another build: `bench/startup.sh build/bin 15 before=/tmp/old/build/bin/riveroduzu`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(cd "${1:-$here/../build/bin}" && pwd)
 rounds=${2:-15}
+declare -A extra=()
+for named in "${@:3}"; do
+  extra[${named%%=*}]=${named#*=}
+done
 source "$here/../tests/e2e/lib.sh"
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
@@ -34,11 +41,12 @@ run() {
     bare) "$bin_dir/startup_watch" "$bin_dir/bare_x11_window" --size 254x62 ;;
     gmrun) "$bin_dir/startup_watch" gmrun ;;
     dmenu) "$bin_dir/startup_watch" dmenu <"$E2E_WORK/dmenu.items" ;;
+    *) "$bin_dir/startup_watch" "${extra[$1]}" ;;
   esac >>"$E2E_WORK/$1.figures" 2>>"$E2E_WORK/$1.err" || { cat "$E2E_WORK/$1.err" >&2; return 1; }
 }
 
 echo riveroduzu >"$E2E_WORK/dmenu.items"
-programs=(riveroduzu bare gmrun dmenu)
+programs=(riveroduzu bare gmrun dmenu "${!extra[@]}")
 for program in "${programs[@]}"; do
   : >"$E2E_WORK/$program.figures"
   run "$program" # not counted: every counted start finds the files it reads in the page cache

@@ -36,16 +36,16 @@ std::optional<std::string> read_value(LPCSTR section, LPCSTR key, LPCSTR fileNam
   if (section == nullptr || key == nullptr || fileName == nullptr) {
     return std::nullopt;
   }
-  std::optional<std::string> path = profile_path(fileName);
-  if (!path) {
+  std::optional<ProfileLocation> location = locate_profile(fileName);
+  if (!location) {
     return std::nullopt;
   }
   std::optional<std::string_view> value;
   std::shared_ptr<const ProfileDocument> kept;
-  if (ProfileBatch* batch = batch_for(*path)) {
+  if (ProfileBatch* batch = batch_for(location->path)) {
     value = batch->document().find(section, key);
-  } else {
-    kept = profile_cache().read(*path).document;
+  } else if (!location->known_missing) {
+    kept = profile_cache().read(location->path).document;
     if (kept) {
       value = kept->find(section, key);
     }
@@ -79,7 +79,9 @@ bool write_value(const std::string& path, LPCSTR section, LPCSTR key, LPCSTR val
   // A single write is a batch of one: locked, read again from disk, replaced.
   profile_cache().forget(path);
   std::unique_ptr<ProfileBatch> single = ProfileBatch::begin(path);
-  return single && single->document().set(section, key, value) && single->commit();
+  const bool written = single && single->document().set(section, key, value) && single->commit();
+  forget_profile_location();
+  return written;
 }
 
 }  // namespace
@@ -131,11 +133,14 @@ BOOL IsPrivateProfileReadable(LPCSTR fileName) {
     return FALSE;
   }
   try {
-    std::optional<std::string> path = profile_path(fileName);
-    if (!path) {
+    std::optional<ProfileLocation> location = locate_profile(fileName);
+    if (!location) {
       return FALSE;
     }
-    return batch_for(*path) != nullptr || !profile_cache().read(*path).failed ? TRUE : FALSE;
+    return location->known_missing || batch_for(location->path) != nullptr ||
+                   !profile_cache().read(location->path).failed
+               ? TRUE
+               : FALSE;
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -169,7 +174,9 @@ BOOL EndPrivateProfileBatch(LPCSTR fileName, BOOL commit) {
     }
     std::unique_ptr<ProfileBatch> batch = std::move(open_batch());
     bool written = !commit || batch->commit();
+    batch.reset();  // its lock may have made the file, and a batch not committed removes it again
     profile_cache().forget(*path);
+    forget_profile_location();
     return written ? TRUE : FALSE;
   } catch (const std::bad_alloc&) {
     open_batch().reset();

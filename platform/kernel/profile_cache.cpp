@@ -1,34 +1,9 @@
 #include "kernel/profile_cache.h"
 
-#include <time.h>
-
+#include "kernel/file_identity.h"
 #include "kernel/profile_file.h"
 
 namespace win16::profile {
-
-namespace {
-
-bool same_time(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool same_identity(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         same_time(a.st_mtim, b.st_mtim) && same_time(a.st_ctim, b.st_ctim);
-}
-
-// File times come from the kernel's coarse clock: a file whose time is before the current tick
-// shows a later time when it changes again.
-bool before_current_tick(const timespec& fileTime) {
-  timespec now{};
-  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) {
-    return false;
-  }
-  return fileTime.tv_sec < now.tv_sec ||
-         (fileTime.tv_sec == now.tv_sec && fileTime.tv_nsec < now.tv_nsec);
-}
-
-}  // namespace
 
 bool ProfileCache::still_current(const struct stat& now) const {
   return kept_ && kept_->trusted && same_identity(kept_->info, now);
@@ -54,7 +29,7 @@ ProfileCache::Read ProfileCache::read(const std::string& path) {
     kept_ = Kept{path, {}, false, std::make_shared<const ProfileDocument>(std::move(file.bytes))};
   }
   kept_->info = file.info;
-  kept_->trusted = before_current_tick(file.info.st_mtim) && before_current_tick(file.info.st_ctim);
+  kept_->trusted = times_settled(file.info);
   return {false, kept_->document};
 }
 

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "kernel/file_identity.h"
 #include "kernel/profile_line.h"
 
 namespace win16::profile {
@@ -93,9 +96,8 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-std::optional<std::string> windows_directory() {
+// $XDG_CONFIG_HOME or ~/.config as the environment names it, without looking at the disk.
+std::optional<std::string> configured_directory() {
   std::string directory;
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   if (configHome != nullptr && configHome[0] == '/') {
@@ -110,31 +112,126 @@ std::optional<std::string> windows_directory() {
   while (directory.size() > 1 && directory.back() == '/') {
     directory.pop_back();
   }
-  if (!is_directory(directory) && !make_directories(directory)) {
+  return directory;
+}
+
+// The directory's stat, made first when it is missing.
+std::optional<struct stat> existing_directory(const std::string& directory) {
+  struct stat info {};
+  if (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return info;
+  }
+  if (!make_directories(directory) || stat(directory.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return info;
+}
+
+struct NameInDirectory {
+  std::string path;
+  bool exists = false;
+};
+
+NameInDirectory find_name(const std::string& directory, std::string_view fileName) {
+  std::string lowerPath = directory + "/" + ascii_lower(fileName);
+  if (entry_exists(lowerPath)) {
+    return {lowerPath, true};
+  }
+  if (std::optional<std::string> match = find_case_blind(directory, fileName)) {
+    return {directory + "/" + *match, true};
+  }
+  return {lowerPath, false};
+}
+
+// The last name looked for, valid while its directory's stat is the same. Every spelling of a
+// name stands for the same file.
+class KeptLocation {
+ public:
+  std::optional<NameInDirectory> find(const std::string& directory, std::string_view fileName,
+                                      const struct stat& now) {
+    std::lock_guard hold(mutex_);
+    if (!kept_ || kept_->directory != directory ||
+        !equal_ignoring_case(kept_->fileName, fileName) || !kept_->trusted ||
+        !same_identity(kept_->info, now)) {
+      return std::nullopt;
+    }
+    return kept_->found;
+  }
+  void keep(const std::string& directory, std::string_view fileName, const struct stat& info,
+            const NameInDirectory& found) {
+    std::lock_guard hold(mutex_);
+    kept_ = Kept{directory, std::string(fileName), info, times_settled(info), found};
+  }
+  void forget() {
+    std::lock_guard hold(mutex_);
+    kept_.reset();
+  }
+
+  std::atomic<std::uint64_t> lookups{0};
+
+ private:
+  struct Kept {
+    std::string directory;
+    std::string fileName;
+    struct stat info {};
+    bool trusted = false;
+    NameInDirectory found;
+  };
+  std::mutex mutex_;
+  std::optional<Kept> kept_;
+};
+
+KeptLocation& kept_location() {
+  static KeptLocation kept;
+  return kept;
+}
+
+}  // namespace
+
+std::optional<std::string> windows_directory() {
+  std::optional<std::string> directory = configured_directory();
+  if (!directory || !existing_directory(*directory)) {
     return std::nullopt;
   }
   return directory;
 }
 
-std::optional<std::string> profile_path(std::string_view fileName) {
+std::optional<ProfileLocation> locate_profile(std::string_view fileName) {
   if (fileName.empty() || fileName == "." || fileName == "..") {
     return std::nullopt;
   }
   if (fileName.find('/') != std::string_view::npos) {
-    return std::string(fileName);
+    return ProfileLocation{std::string(fileName), false};
   }
-  std::optional<std::string> directory = windows_directory();
-  if (!directory) {
+  std::optional<std::string> directory = configured_directory();
+  std::optional<struct stat> info = directory ? existing_directory(*directory) : std::nullopt;
+  if (!info) {
     return std::nullopt;
   }
-  std::string lowerPath = *directory + "/" + ascii_lower(fileName);
-  if (entry_exists(lowerPath)) {
-    return lowerPath;
+  KeptLocation& kept = kept_location();
+  std::optional<NameInDirectory> found = kept.find(*directory, fileName, *info);
+  if (!found) {
+    ++kept.lookups;
+    found = find_name(*directory, fileName);
+    kept.keep(*directory, fileName, *info, *found);
   }
-  if (std::optional<std::string> match = find_case_blind(*directory, fileName)) {
-    return *directory + "/" + *match;
+  return ProfileLocation{found->path, !found->exists};
+}
+
+std::optional<std::string> profile_path(std::string_view fileName) {
+  std::optional<ProfileLocation> location = locate_profile(fileName);
+  if (!location) {
+    return std::nullopt;
   }
-  return lowerPath;
+  return location->path;
+}
+
+void forget_profile_location() {
+  kept_location().forget();
+}
+
+std::uint64_t profile_name_lookups() {
+  return kept_location().lookups;
 }
 
 std::optional<std::string> final_target(std::string path) {

@@ -1,6 +1,12 @@
 // Where a settings file lives: the Windows directory and the file a profile name stands for.
+//
+// Finding the file a bare name stands for reads the directory (the name is matched without regard
+// to case), so the answer is kept, with the directory's stat, for as long as the directory stays
+// as it was: a file made, removed or renamed in it changes its times. That holds for a missing
+// file too, so a start without a settings file looks for it once, not at every read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +23,19 @@ std::optional<std::string> windows_directory();
 // spelling of a name reaches the same file. When none exists, the path of the lower-case name,
 // which is how a new file is created. Nothing for an empty name, "." or "..".
 std::optional<std::string> profile_path(std::string_view fileName);
+
+struct ProfileLocation {
+  std::string path;  // as profile_path() gives it
+  // The bare name's file is not there, and the directory has not changed since that was seen.
+  bool known_missing = false;
+};
+// profile_path() with what is known of the file: one stat of the directory while the kept answer
+// holds.
+std::optional<ProfileLocation> locate_profile(std::string_view fileName);
+// Drops the kept answer: this process made, replaced or removed a settings file.
+void forget_profile_location();
+// How many times a name was looked for in the directory (for tests).
+std::uint64_t profile_name_lookups();
 
 // Follows symbolic links at the end of `path` (not in its directories, which rename looks through
 // anyway) to the file that a write must replace; a dangling link gives the path it points at.

@@ -3,20 +3,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "kernel/file_identity.h"
 #include "kernel/profile_cache.h"
 #include "kernel/profile_faults.h"
+#include "kernel/profile_path.h"
 #include "platform/extensions.h"
 #include "platform/kernel.h"
 #include "unit/profile_test_home.h"
 
 namespace fs = std::filesystem;
 using win16::profile::profile_cache;
+using win16::profile::profile_name_lookups;
 
 namespace {
 
@@ -40,6 +45,17 @@ class ProfileReads : public ProfileTestHome {
   }
 
   std::uint64_t parses() const { return profile_cache().parses(); }
+
+  // The Windows directory made, and the clock past its times, as one that existed before the
+  // program started: a change to it from now on shows in its stat.
+  void settled_directory() {
+    fs::create_directories(home());
+    struct stat info {};
+    ASSERT_EQ(stat(home().c_str(), &info), 0);
+    while (!win16::profile::times_settled(info)) {
+      usleep(1000);
+    }
+  }
 };
 
 TEST_F(ProfileReads, AnUnchangedFileIsParsedOnceForManyReads) {
@@ -60,6 +76,84 @@ TEST_F(ProfileReads, AFileWrittenJustNowIsCheckedButNotParsedAgain) {
     EXPECT_EQ(read_string("A", "k"), "1");
   }
   EXPECT_EQ(parses() - before, 1u);
+}
+
+// The start of a shell without a settings file: its reads, under both spellings of the name,
+// look for the file once.
+TEST_F(ProfileReads, AMissingFileIsLookedForOnceForManyReads) {
+  settled_directory();
+  std::uint64_t lookups = profile_name_lookups();
+  std::uint64_t before = parses();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(GetPrivateProfileInt("Preferences", "3DControls", 1, "NEBBO.INI"), 1u);
+    EXPECT_EQ(read_string("MRUCommands", ("Cmd" + std::to_string(i)).c_str(), "*"), "*");
+    EXPECT_TRUE(IsPrivateProfileReadable("nebbo.ini"));
+  }
+  EXPECT_EQ(profile_name_lookups() - lookups, 1u);
+  EXPECT_EQ(parses(), before);
+  EXPECT_FALSE(fs::exists(in_home("nebbo.ini"))) << "reads made a file";
+}
+
+TEST_F(ProfileReads, AFileFoundIsNotLookedForAgain) {
+  settled_directory();
+  put_bytes(in_home("Nebbo.Ini"), "[A]\nk=1\n");
+  settled_directory();
+  std::uint64_t lookups = profile_name_lookups();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(read_string("A", "k"), "1");
+  }
+  EXPECT_EQ(profile_name_lookups() - lookups, 1u);
+}
+
+struct MadeCase {
+  const char* name;
+  // Makes a settings file where there was none, so that k in [A] reads "new".
+  std::function<void(const fs::path& home)> make;
+};
+void PrintTo(const MadeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MadeAfterAMissingRead : public ProfileReads, public testing::WithParamInterface<MadeCase> {};
+
+TEST_P(MadeAfterAMissingRead, IsSeenByTheNextRead) {
+  settled_directory();
+  ASSERT_EQ(read_string("A", "k", "none"), "none");
+  ASSERT_EQ(read_string("A", "k", "none"), "none");
+  GetParam().make(home());
+  EXPECT_EQ(read_string("A", "k", "none"), "new");
+}
+
+const MadeCase kMade[] = {
+    {"ByAnotherProgram",
+     [](const fs::path& h) { std::ofstream(h / "nebbo.ini") << "[A]\nk=new\n"; }},
+    {"InCapitals", [](const fs::path& h) { std::ofstream(h / "NEBBO.INI") << "[A]\nk=new\n"; }},
+    {"RenamedIntoPlace",
+     [](const fs::path& h) {
+       std::ofstream(h / "draft") << "[A]\nk=new\n";
+       fs::rename(h / "draft", h / "nebbo.ini");
+     }},
+    {"ByThisProcess",
+     [](const fs::path&) { ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", "nebbo.ini")); }},
+    {"ByABatchOfThisProcess",
+     [](const fs::path&) {
+       ASSERT_TRUE(BeginPrivateProfileBatch("nebbo.ini"));
+       ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", "nebbo.ini"));
+       ASSERT_TRUE(EndPrivateProfileBatch("nebbo.ini", TRUE));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, MadeAfterAMissingRead, testing::ValuesIn(kMade),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileReads, AFileRemovedAfterAReadIsMissingAtTheNext) {
+  put_bytes(in_home("nebbo.ini"), "[A]\nk=old\n");
+  settled_directory();
+  ASSERT_EQ(read_string("A", "k"), "old");
+  fs::remove(in_home("nebbo.ini"));
+  EXPECT_EQ(read_string("A", "k", "gone"), "gone");
+  std::ofstream(in_home("NEBBO.INI")) << "[A]\nk=back\n";
+  EXPECT_EQ(read_string("A", "k", "gone"), "back") << "made again under another case";
 }
 
 struct ChangeCase {
