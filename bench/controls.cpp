@@ -7,7 +7,7 @@
 
 #include "display/headless/headless_display.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "system/system.h"
 
 namespace {
 

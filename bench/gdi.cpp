@@ -21,7 +21,7 @@ void repaint(benchmark::State& state, Look look) {
   const platform::gdi::Painter& painter = platform::gdi::painter(look);
   Surface window(300, 60);
   const Canvas whole = Canvas::whole(window);
-  const platform::ScreenMetrics metrics;
+  const platform::gdi::FrameMetrics metrics;
   const HBITMAP faces[2] = {gdi.create_bitmap(Surface(24, 22, 0xFF808080u)),
                             gdi.create_bitmap(Surface(24, 22, 0xFF404040u))};
   for (auto _ : state) {

@@ -3,8 +3,8 @@
 
 #include "display/headless/headless_display.h"
 #include "platform/win16.h"
+#include "system/system.h"
 #include "user/paint.h"
-#include "user/system.h"
 #include "user/window_manager.h"
 
 namespace {

@@ -10,7 +10,7 @@ install(TARGETS riveroduzu nebbo-report RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 # The screen-reader module, which the shell finds from its own folder: ../LIBDIR/riveroduzu.
 set(RIVERODUZU_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/riveroduzu)
 install(TARGETS riveroduzu-atk LIBRARY DESTINATION ${RIVERODUZU_MODULE_DIR})
-target_compile_definitions(platform PRIVATE RIVERODUZU_MODULE_DIR="${RIVERODUZU_MODULE_DIR}")
+target_compile_definitions(platform_accessibility PRIVATE RIVERODUZU_MODULE_DIR="${RIVERODUZU_MODULE_DIR}")
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/riveroduzu.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

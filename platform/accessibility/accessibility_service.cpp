@@ -12,7 +12,7 @@
 #include "controls/list_box.h"
 #include "kernel/diagnostics.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform::a11y {
@@ -83,7 +83,7 @@ void AccessibilityService::ask_the_bus() {
     return;
   }
   // The connection stays open to hear the switch change; its descriptor wakes the loop.
-  System::current().display().watch_fd(status_->fd());
+  UserState::current().display().watch_fd(status_->fd());
   phase_ = Phase::watching;
   if (status_->status().wanted())
     start_now();
@@ -98,7 +98,7 @@ void AccessibilityService::start_now() {
     return;
   }
   phase_ = Phase::running;
-  System::current().display().watch_fd(bridge_->wait_fd());
+  UserState::current().display().watch_fd(bridge_->wait_fd());
   active_ = GetActiveWindow();
   if (HWND focus = GetFocus())
     send(BridgeEvent::Kind::focus, node_of_window(focus));

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "accessibility/dbus_wire.h"
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform::a11y {
 

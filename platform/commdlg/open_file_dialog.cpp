@@ -24,7 +24,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_placement.h"
 
 namespace platform::commdlg {
@@ -76,7 +76,7 @@ struct OpenDialogs {
 };
 
 OpenDialogs& open_dialogs() {
-  return System::current().area_state<OpenDialogs>();
+  return UserState::current().area_state<OpenDialogs>();
 }
 
 OpenFileState* state_of(HWND dialog) {

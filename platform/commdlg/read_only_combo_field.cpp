@@ -4,7 +4,7 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform::commdlg {
 namespace {
@@ -15,7 +15,7 @@ struct SubclassedFields {
 };
 
 SubclassedFields& fields() {
-  return System::current().area_state<SubclassedFields>();
+  return UserState::current().area_state<SubclassedFields>();
 }
 
 bool is_navigation_key(WPARAM key) {

@@ -1,11 +1,11 @@
-// Registers the built-in control classes when a System starts.
+#include "controls/control_classes.h"
+
 #include "controls/button.h"
 #include "controls/combo_box.h"
 #include "controls/edit.h"
 #include "controls/list_box.h"
 #include "controls/static_text.h"
 #include "platform/user.h"
-#include "user/services.h"
 
 namespace platform {
 

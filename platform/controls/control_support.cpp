@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
-#include "user/system.h"
 
 namespace platform::controls {
 
@@ -61,7 +60,7 @@ void repaint(HWND hwnd) {
 
 PaintScope::PaintScope(HWND hwnd) : hwnd_(hwnd) {
   BeginPaint(hwnd_, &paint_);
-  if (auto canvas = System::current().gdi().canvas(paint_.hdc))
+  if (auto canvas = gdi::GdiState::current().canvas(paint_.hdc))
     canvas_ = *canvas;
 }
 

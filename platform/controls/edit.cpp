@@ -13,7 +13,7 @@
 #include "display/key_translation.h"
 #include "gdi/text.h"
 #include "user/accessibility_events.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform::controls {
 
@@ -229,8 +229,8 @@ class EditField final : public WindowData {
   void report_caret(int x, int y) {
     const Rect client = client_rect_in_top_level(hwnd_);
     const int left = client.left + x, top = client.top + y;
-    System::current().display().set_caret(top_level_of(hwnd_).value,
-                                          Rect{left, top, left + 1, top + font().height()});
+    UserState::current().display().set_caret(top_level_of(hwnd_).value,
+                                             Rect{left, top, left + 1, top + font().height()});
   }
 
   // ---- Text messages ----
@@ -491,7 +491,7 @@ class EditField final : public WindowData {
       SetFocus(hwnd_);
     std::size_t p = position_at(point.x);
     text_.select(p, p);
-    insert_typed(System::current().display().primary_text(), Change::other);
+    insert_typed(UserState::current().display().primary_text(), Change::other);
     selection_moved();
   }
 
@@ -519,7 +519,7 @@ class EditField final : public WindowData {
   void copy() {
     if (!text_.has_selection())
       return;
-    System::current().display().set_clipboard_text(std::string(text_.selected()));
+    UserState::current().display().set_clipboard_text(std::string(text_.selected()));
   }
 
   void cut() {
@@ -537,7 +537,7 @@ class EditField final : public WindowData {
   // As much of the clipboard's first line as the limit (and the width) takes.
   void paste() {
     if (editable())
-      insert_typed(System::current().display().clipboard_text(), Change::other);
+      insert_typed(UserState::current().display().clipboard_text(), Change::other);
   }
 
   // Typing and pasting: bound by the limit and, without automatic scrolling, by the width; a
@@ -602,7 +602,7 @@ class EditField final : public WindowData {
   // Selected text is the desktop's primary selection, as Linux users expect.
   void offer_primary() {
     if (text_.has_selection())
-      System::current().display().set_primary_text(std::string(text_.selected()));
+      UserState::current().display().set_primary_text(std::string(text_.selected()));
   }
 
   // The text lives here, not in the window: the screen reader hears of the change from the field.

@@ -4,9 +4,10 @@
 
 #include <set>
 
+#include "kernel/kernel_state.h"
 #include "kernel/module_table.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 namespace {
@@ -17,11 +18,11 @@ struct Ctl3dPrograms {
 };
 
 Ctl3dPrograms& programs() {
-  return System::current().area_state<Ctl3dPrograms>();
+  return UserState::current().area_state<Ctl3dPrograms>();
 }
 
 bool is_program(HINSTANCE instance) {
-  return System::current().modules().find(instance) != nullptr;
+  return KernelState::current().modules().find(instance) != nullptr;
 }
 
 void update_look(HINSTANCE instance) {

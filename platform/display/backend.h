@@ -20,13 +20,11 @@ namespace platform {
 // A top-level window as the backend knows it; the window system's own HWND value.
 using DisplayWindowId = std::uint16_t;
 
+// What the screen tells: its size in logical pixels and the double-click time. (The sizes of
+// window frames are the window system's own: gdi/frame_geometry.h.)
 struct ScreenMetrics {
   int width = 640;
   int height = 480;
-  int caption_height = 19;     // SM_CYCAPTION
-  int border_width = 1;        // SM_CXBORDER, SM_CYBORDER
-  int min_window_width = 100;  // SM_CXMIN
-  int min_window_height = 27;  // SM_CYMIN
   int double_click_ms = 500;
 };
 
@@ -110,7 +108,7 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // Screen size and the metrics of window parts (X11: from the display; headless: the test's).
+  // What the screen tells (X11 and Wayland: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 
   // Makes a top-level window known to the backend; it is not shown until show().

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+inline constexpr int kDoubleClickMs = 500;  // the longest time between the clicks of a double-click
+
 class ClickCounter {
  public:
   explicit ClickCounter(int double_click_ms) : double_click_ms_(double_click_ms) {}

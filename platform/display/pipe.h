@@ -1,7 +1,7 @@
 // A pipe whose ends do not block and are not inherited by started programs.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform {
 

@@ -25,7 +25,7 @@ Rect inset(const Rect& r, int by) {
 
 // The caption at the top of `inner` (inside any dialog frame), the client area below it.
 void place_caption(FrameGeometry& g, const Rect& inner, bool system_menu, int b,
-                   const ScreenMetrics& metrics) {
+                   const FrameMetrics& metrics) {
   const int ch = std::max(metrics.caption_height, 2 * b);
   g.caption = {inner.left, inner.top, inner.right, inner.top + ch};
   g.client = {inner.left + b, inner.top + ch, inner.right - b, inner.bottom - b};
@@ -40,7 +40,7 @@ void place_caption(FrameGeometry& g, const Rect& inner, bool system_menu, int b,
 }  // namespace
 
 FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
-                             const ScreenMetrics& metrics) {
+                             const FrameMetrics& metrics) {
   FrameGeometry g;
   g.client = r;
   if (style & WS_CHILD)
@@ -57,11 +57,11 @@ FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_men
   return g;
 }
 
-FrameGeometry frame_geometry(const Rect& r, unsigned long style, const ScreenMetrics& metrics) {
+FrameGeometry frame_geometry(const Rect& r, unsigned long style, const FrameMetrics& metrics) {
   return frame_geometry(r, style, (style & WS_SYSMENU) != 0, metrics);
 }
 
-FrameInsets frame_insets(unsigned long style, const ScreenMetrics& metrics) {
+FrameInsets frame_insets(unsigned long style, const FrameMetrics& metrics) {
   // Any rectangle larger than the frame gives the same insets.
   const Rect outer{0, 0, 1 << 14, 1 << 14};
   const Rect client = frame_geometry(outer, style, metrics).client;

@@ -12,12 +12,20 @@
 // - a child window: no frame at all (controls draw their own borders).
 #pragma once
 
-#include "display/backend.h"
 #include "gdi/surface.h"
 
 namespace platform::gdi {
 
 inline constexpr int kDialogFrameWidth = 4;
+
+// The sizes of a window's frame parts. The window system draws frames and captions itself, so
+// these are its own choice, not the desktop's; a test may choose others.
+struct FrameMetrics {
+  int caption_height = 19;     // SM_CYCAPTION: the title bar, its bottom line included
+  int border_width = 1;        // SM_CXBORDER, SM_CYBORDER
+  int min_window_width = 100;  // SM_CXMIN
+  int min_window_height = 27;  // SM_CYMIN
+};
 
 // `caption`, `system_menu_box` and `title` are empty when absent.
 struct FrameGeometry {
@@ -29,9 +37,9 @@ struct FrameGeometry {
 
 // The geometry with the system-menu box when `system_menu` (a painter may be asked for either).
 FrameGeometry frame_geometry(const Rect& r, unsigned long style, bool system_menu,
-                             const ScreenMetrics& metrics);
+                             const FrameMetrics& metrics);
 // The geometry of a window of that style: the system-menu box when it has WS_SYSMENU.
-FrameGeometry frame_geometry(const Rect& r, unsigned long style, const ScreenMetrics& metrics);
+FrameGeometry frame_geometry(const Rect& r, unsigned long style, const FrameMetrics& metrics);
 
 // How far the client area lies inside the outer edges, the same for every size.
 struct FrameInsets {
@@ -40,7 +48,7 @@ struct FrameInsets {
   int right = 0;
   int bottom = 0;
 };
-FrameInsets frame_insets(unsigned long style, const ScreenMetrics& metrics);
+FrameInsets frame_insets(unsigned long style, const FrameMetrics& metrics);
 
 // The part of the window under a point in window coordinates (the outer corner is 0, 0):
 // HTCLIENT, HTSYSMENU (the box and the line after it), HTCAPTION, HTBORDER, or HTNOWHERE

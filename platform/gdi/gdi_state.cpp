@@ -1,14 +1,10 @@
 #include "gdi/gdi_state.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform::gdi {
 
 namespace {
-
-GdiState* g_current = nullptr;  // the installed state, as the classic GDI calls imply one
 
 constexpr int kMaxBitmapSide = 16384;
 
@@ -19,8 +15,7 @@ constexpr bool holds(const GdiObject& o) {
 
 }  // namespace
 
-GdiState::GdiState(FontSource fonts) : fonts_(fonts), previous_(g_current) {
-  g_current = this;
+GdiState::GdiState(FontSource fonts, FrameMetrics frame) : fonts_(fonts), frame_(frame) {
   stock_[WHITE_BRUSH] = add_stock({BrushObject{0xFFFFFF}});
   stock_[LTGRAY_BRUSH] = add_stock({BrushObject{0xC0C0C0}});
   stock_[GRAY_BRUSH] = add_stock({BrushObject{0x808080}});
@@ -33,22 +28,6 @@ GdiState::GdiState(FontSource fonts) : fonts_(fonts), previous_(g_current) {
   stock_[SYSTEM_FONT] = add_stock({FontObject{"System", 8, true}});
   stock_[DEFAULT_GUI_FONT] = add_stock({FontObject{"MS Sans Serif", 8, false}});
   default_bitmap_ = HBITMAP(add_stock({BitmapObject{Surface(1, 1, 0xFF000000u)}}));
-}
-
-GdiState::~GdiState() {
-  g_current = previous_;
-}
-
-GdiState& GdiState::current() {
-  if (g_current == nullptr) {
-    std::fputs("platform: a GDI call was made with no System running\n", stderr);
-    std::abort();
-  }
-  return *g_current;
-}
-
-bool GdiState::has_current() {
-  return g_current != nullptr;
 }
 
 HGDIOBJ GdiState::add_stock(GdiObject object) {

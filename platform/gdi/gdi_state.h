@@ -5,8 +5,9 @@
 // device contexts and a third icons. A handle is checked against its table and its kind at every
 // call: a stale, foreign or wrong-kind handle is refused with the classic failure result.
 //
-// A GdiState installs itself as the current one while it lives (the classic GDI functions act on
-// it); the System makes one for its lifetime, and a test may make one of its own.
+// A GdiState is the current one while it lives (the classic GDI functions act on it); the System
+// makes one for its lifetime, and a test may make one of its own. It also holds the sizes of
+// window frames, which the painters and the window system's geometry read.
 //
 // Device contexts are of two kinds. A memory DC (CreateCompatibleDC) draws into the bitmap
 // selected into it and starts with a 1 x 1 stock bitmap. A window DC is made by the window system
@@ -20,9 +21,11 @@
 #include <string>
 #include <variant>
 
+#include "base/current.h"
 #include "base/handle_table.h"
 #include "gdi/canvas.h"
 #include "gdi/font_cache.h"
+#include "gdi/frame_geometry.h"
 #include "platform/gdi.h"
 
 namespace platform::gdi {
@@ -89,18 +92,16 @@ constexpr COLORREF to_colorref(Pixel p) {
 }
 inline constexpr COLORREF kInvalidColor = 0xFFFFFFFF;  // CLR_INVALID
 
-class GdiState {
+class GdiState : public Current<GdiState> {
  public:
-  explicit GdiState(FontSource fonts = FontSource::system);
-  ~GdiState();
-  GdiState(const GdiState&) = delete;
-  GdiState& operator=(const GdiState&) = delete;
+  static constexpr const char* kNoneCurrent =
+      "platform: a GDI call was made with no System running\n";
 
-  // The installed GdiState; aborts with a message when there is none.
-  static GdiState& current();
-  static bool has_current();
+  explicit GdiState(FontSource fonts = FontSource::system, FrameMetrics frame = {});
 
   FontCache& fonts() { return fonts_; }
+  // The sizes of window frames, which the painters and the window's geometry read.
+  const FrameMetrics& frame_metrics() const { return frame_; }
 
   // ---- Objects -----------------------------------------------------------------------------
   HGDIOBJ stock_object(int index) const;
@@ -153,6 +154,7 @@ class GdiState {
   void select_defaults(DeviceContext& dc);
 
   FontCache fonts_;
+  FrameMetrics frame_;
   // Each table numbers its handles in a range of its own (0xFFFF stays free: HWND_BROADCAST).
   HandleTable<GdiObject> objects_{handle_ranges::kGdiObjects};
   HandleTable<DeviceContext> dcs_{handle_ranges::kDeviceContexts};
@@ -160,7 +162,6 @@ class GdiState {
   std::map<int, HGDIOBJ> stock_;
   HBITMAP default_bitmap_;  // the 1 x 1 bitmap each new memory DC starts with
   std::map<const void*, HICON> shared_icons_;
-  GdiState* previous_ = nullptr;
 };
 
 }  // namespace platform::gdi

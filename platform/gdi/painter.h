@@ -5,11 +5,10 @@
 
 #include <string_view>
 
-#include "display/backend.h"
 #include "gdi/canvas.h"
 #include "gdi/frame_geometry.h"
+#include "gdi/look.h"
 #include "gdi/text.h"
-#include "user/services.h"
 
 namespace platform::gdi {
 
@@ -53,12 +52,12 @@ class Painter {
   // A top-level window's frame and caption (for WS_CAPTION), with the system-menu box when
   // `system_menu`; the caption text centred. Returns the client rectangle, the same as
   // frame_geometry(r, style, system_menu, metrics).client. This form reads the caption height and
-  // border width from the current System's metrics; the other takes them.
+  // border width from the current GdiState's frame metrics; the other takes them.
   Rect window_frame(const Canvas& c, const Rect& r, unsigned long style, std::string_view title,
                     bool system_menu, const PartState& s) const;
   virtual Rect window_frame(const Canvas& c, const Rect& r, unsigned long style,
                             std::string_view title, bool system_menu, const PartState& s,
-                            const ScreenMetrics& metrics) const = 0;
+                            const FrameMetrics& metrics) const = 0;
   // Popup frames (menus, drop-down lists).
   virtual Rect popup_frame(const Canvas& c, const Rect& r) const = 0;
   virtual void menu_separator(const Canvas& c, const Rect& r) const = 0;

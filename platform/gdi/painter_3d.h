@@ -23,7 +23,7 @@ class ThreeDPainter final : public Painter {
                            const PartState& s) const override;
   Rect window_frame(const Canvas& c, const Rect& r, unsigned long style, std::string_view title,
                     bool system_menu, const PartState& s,
-                    const ScreenMetrics& metrics) const override;
+                    const FrameMetrics& metrics) const override;
   Rect popup_frame(const Canvas& c, const Rect& r) const override;
   void menu_separator(const Canvas& c, const Rect& r) const override;
 };

@@ -167,7 +167,7 @@ void FlatPainter::vertical_scroll_bar(const Canvas& canvas, const Rect& r, int t
 
 Rect FlatPainter::window_frame(const Canvas& canvas, const Rect& r, unsigned long style,
                                std::string_view title, bool system_menu, const PartState& s,
-                               const ScreenMetrics& metrics) const {
+                               const FrameMetrics& metrics) const {
   const Canvas c = clipped_to(canvas, r);
   return parts::window_frame(c, r, style, title, system_menu, s, metrics, {false});
 }

@@ -167,7 +167,7 @@ void dialog_band(const Canvas& c, const Rect& outer, const Rect& inner, const Pa
 }  // namespace
 
 Rect window_frame(const Canvas& c, const Rect& r, unsigned long style, std::string_view title,
-                  bool system_menu, const PartState& s, const ScreenMetrics& metrics,
+                  bool system_menu, const PartState& s, const FrameMetrics& metrics,
                   FrameLook look) {
   const FrameGeometry g = frame_geometry(r, style, system_menu, metrics);
   const int b = std::max(0, metrics.border_width);

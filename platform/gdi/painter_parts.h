@@ -62,7 +62,7 @@ struct FrameLook {
 };
 // Draws frame, caption and system-menu box; returns the client rectangle.
 Rect window_frame(const Canvas& c, const Rect& r, unsigned long style, std::string_view title,
-                  bool system_menu, const PartState& s, const ScreenMetrics& metrics,
+                  bool system_menu, const PartState& s, const FrameMetrics& metrics,
                   FrameLook look);
 
 }  // namespace platform::gdi::parts

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/unique_fd.h"
 #include "kernel/runtime_directory.h"
-#include "kernel/unique_fd.h"
 
 namespace platform {
 namespace {

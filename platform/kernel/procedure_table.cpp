@@ -1,6 +1,6 @@
 #include "kernel/procedure_table.h"
 
-#include "user/system.h"
+#include "kernel/kernel_state.h"
 
 namespace platform {
 
@@ -88,19 +88,19 @@ bool ProcedureTable::consume_failure() {
 }  // namespace platform
 
 FARPROC MakeProcInstance(WindowProcedure procedure, HINSTANCE) {
-  auto& table = platform::System::current().procedures();
+  auto& table = platform::KernelState::current().procedures();
   if (table.consume_failure())
     return FARPROC();
   return table.add_window_procedure(procedure, false);
 }
 
 FARPROC MakeProcInstance(DialogProcedure procedure, HINSTANCE) {
-  auto& table = platform::System::current().procedures();
+  auto& table = platform::KernelState::current().procedures();
   if (table.consume_failure())
     return FARPROC();
   return table.add_dialog_procedure(procedure, false);
 }
 
 void FreeProcInstance(FARPROC procedure) {
-  platform::System::current().procedures().free(procedure);
+  platform::KernelState::current().procedures().free(procedure);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace win16::profile {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "user/accessibility_events.h"
 
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
@@ -19,15 +19,15 @@ AccessibilityEvents& nobody_listens() {
 }  // namespace
 
 AccessibilityEvents& accessibility_events() {
-  if (!System::has_current())
+  if (!UserState::has_current())
     return nobody_listens();
   AccessibilityEvents* observer =
-      System::current().area_state<AccessibilityObserverSlot>().observer;
+      UserState::current().area_state<AccessibilityObserverSlot>().observer;
   return observer ? *observer : nobody_listens();
 }
 
 void set_accessibility_events(AccessibilityEvents* observer) {
-  System::current().area_state<AccessibilityObserverSlot>().observer = observer;
+  UserState::current().area_state<AccessibilityObserverSlot>().observer = observer;
 }
 
 }  // namespace platform

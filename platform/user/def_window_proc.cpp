@@ -7,7 +7,7 @@
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ LRESULT set_text(Window& w, LPCSTR text) {
   if (!w.is_child()) {
     w.frame_dirty = true;
     if (w.on_display)
-      System::current().display().set_title(w.handle.value, w.text);
+      UserState::current().display().set_title(w.handle.value, w.text);
   }
   invalidate_window(w, true);
   accessibility_events().text_changed(w.handle);

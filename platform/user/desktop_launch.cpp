@@ -7,7 +7,7 @@
 #include "kernel/win_exec.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 namespace {
@@ -88,9 +88,8 @@ UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
   if (commandLine == nullptr) {
     return 0;
   }
-  if (!platform::System::has_current()) {
+  if (!platform::UserState::has_current()) {
     return platform::start_program(commandLine).result;
   }
-  platform::System& system = platform::System::current();
-  return system.launches().start(commandLine, GetActiveWindow().value);
+  return platform::UserState::current().launches().start(commandLine, GetActiveWindow().value);
 }

@@ -12,6 +12,7 @@
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "gdi/text.h"
+#include "kernel/kernel_state.h"
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
@@ -19,7 +20,7 @@
 #include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -51,7 +52,8 @@ bool is_tab_stop(Window* w) {
 
 LRESULT call_dialog_procedure(Window& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   FARPROC procedure(static_cast<std::uint32_t>(dialog.dialog_words[1]));
-  return System::current().procedures().call(procedure, dialog.handle, message, wParam, lParam);
+  return KernelState::current().procedures().call(procedure, dialog.handle, message, wParam,
+                                                  lParam);
 }
 
 // The text is selected in the window that took the focus: a combo box passes it to its field.
@@ -201,7 +203,7 @@ struct BuiltDialog {
 // caret included.
 std::optional<BuiltDialog> build_dialog(HINSTANCE instance, const win16::DialogTemplate& t,
                                         HWND owner, DLGPROC procedure, LPARAM init_param) {
-  if (!System::current().procedures().contains(procedure))
+  if (!KernelState::current().procedures().contains(procedure))
     return std::nullopt;
   const BaseUnits units = base_units(t);
   const DWORD style = t.style & ~WS_CHILD;
@@ -280,7 +282,7 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
   if (disable_owner)
     EnableWindow(owner_top, FALSE);
   if (owner_top)
-    System::current().display().set_modal_for(dialog.value, owner_top.value);
+    UserState::current().display().set_modal_for(dialog.value, owner_top.value);
   WindowManager& wm = windows();
   wm.enter_modal(dialog);
   if (!window(dialog)->dialog_ended)
@@ -306,12 +308,12 @@ int dialog_box_indirect(HINSTANCE instance, const win16::DialogTemplate& t, HWND
 using namespace platform;
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-  const auto* t = System::current().modules().dialog(instance, templateName);
+  const auto* t = KernelState::current().modules().dialog(instance, templateName);
   return t ? create_dialog_indirect(instance, *t, owner, procedure, 0) : HWND();
 }
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-  const auto* t = System::current().modules().dialog(instance, templateName);
+  const auto* t = KernelState::current().modules().dialog(instance, templateName);
   return t ? dialog_box_indirect(instance, *t, owner, procedure, 0) : -1;
 }
 

@@ -1,7 +1,7 @@
 #include "user/geometry.h"
 
+#include "gdi/gdi_state.h"
 #include "platform/styles.h"
-#include "user/system.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ Rect screen_window_rect(Window& w) {
 
 Rect screen_client_rect(Window& w) {
   Rect outer = screen_window_rect(w);
-  FrameInsets in = frame_insets(w.style, System::current().metrics());
+  FrameInsets in = frame_insets(w.style, gdi::GdiState::current().frame_metrics());
   return {outer.left + in.left, outer.top + in.top, outer.right - in.right,
           outer.bottom - in.bottom};
 }
@@ -62,7 +62,7 @@ using namespace platform;
 void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
   if (rect == nullptr)
     return;
-  const ScreenMetrics& metrics = System::current().metrics();
+  const gdi::FrameMetrics& metrics = gdi::GdiState::current().frame_metrics();
   const FrameInsets in = frame_insets(style, metrics);
   rect->left -= in.left;
   rect->top -= in.top + (menu ? metrics.caption_height : 0);

@@ -4,13 +4,14 @@
 #include <iterator>
 
 #include "display/key_translation.h"
+#include "gdi/gdi_state.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/key_flags.h"
 #include "user/message_loop.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -140,7 +141,8 @@ POINT screen_point(const InputEvent& e, const Window& top) {
 
 int nonclient_hit(Window& top, int x, int y) {
   const Rect outer{0, 0, top.rect.width(), top.rect.height()};
-  const auto frame = gdi::frame_geometry(outer, top.style, System::current().metrics());
+  const auto frame =
+      gdi::frame_geometry(outer, top.style, gdi::GdiState::current().frame_metrics());
   return gdi::frame_hit_test(frame, outer, x, y);
 }
 
@@ -219,7 +221,7 @@ void press(const InputEvent& e, Window& top) {
   const int sx = top.rect.left + e.x, sy = top.rect.top + e.y;
   if (!top.enabled()) {
     if (HWND blocker = modal_blocker(top.handle)) {
-      System::current().display().activate(blocker.value);
+      UserState::current().display().activate(blocker.value);
       activate_top_level(blocker);
     }
     MessageBeep(0);
@@ -242,7 +244,7 @@ void press(const InputEvent& e, Window& top) {
     return;
   }
   if (hit == HTCAPTION && e.button == 1) {
-    if (System::current().display().begin_move(top.handle.value)) {
+    if (UserState::current().display().begin_move(top.handle.value)) {
       wm.set_key_down(VK_LBUTTON, false);  // the desktop's move takes the release
       return;
     }
@@ -386,7 +388,7 @@ void handle_input(const InputEvent& e) {
         activate_top_level(top->handle);
       else if (top) {
         if (HWND blocker = modal_blocker(top->handle)) {
-          System::current().display().activate(blocker.value);
+          UserState::current().display().activate(blocker.value);
         }
       }
       break;
@@ -431,7 +433,7 @@ HWND SetFocus(HWND hwnd) {
         t->frame_dirty = true;
         if (Window* o = window(old_active))
           o->frame_dirty = true;
-        System::current().display().activate(top.value);
+        UserState::current().display().activate(top.value);
       }
     }
   }
@@ -451,7 +453,7 @@ HWND GetActiveWindow() {
 HWND SetActiveWindow(HWND hwnd) {
   HWND previous = GetActiveWindow();
   if (window(hwnd)) {
-    System::current().display().activate(top_level_of(hwnd).value);
+    UserState::current().display().activate(top_level_of(hwnd).value);
     activate_top_level(top_level_of(hwnd));
   }
   return previous;

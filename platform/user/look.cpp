@@ -3,7 +3,6 @@
 
 #include "platform/win16.h"
 #include "user/paint.h"
-#include "user/system.h"
 #include "user/window_manager.h"
 
 namespace platform {

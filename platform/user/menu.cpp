@@ -8,7 +8,7 @@
 #include "platform/user.h"
 #include "user/menu_table.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 namespace {
@@ -38,7 +38,7 @@ const MenuItem* find_item(const Menu& menu, UINT item, UINT flags) {
 }  // namespace
 
 void destroy_window_menus(HWND hwnd) {
-  if (System::has_current())
+  if (UserState::has_current())
     menu_table().destroy_system_menu(hwnd);
 }
 

@@ -8,7 +8,6 @@
 #include "gdi/text.h"
 #include "platform/user.h"
 #include "user/message_box.h"
-#include "user/system.h"
 
 namespace platform {
 namespace {
@@ -81,7 +80,7 @@ LRESULT on_paint(HWND hwnd) {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   if (const auto* menu = window_data<MenuPopupData>(hwnd))
-    paint_menu(System::current().gdi().canvas(hdc).value_or(gdi::Canvas{}), *menu);
+    paint_menu(gdi::GdiState::current().canvas(hdc).value_or(gdi::Canvas{}), *menu);
   EndPaint(hwnd, &paint);
   return 0;
 }

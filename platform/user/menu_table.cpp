@@ -1,7 +1,7 @@
 #include "user/menu_table.h"
 
 #include "platform/user.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
@@ -50,7 +50,7 @@ void MenuTable::destroy_system_menu(HWND hwnd) {
 }
 
 MenuTable& menu_table() {
-  return System::current().area_state<MenuTable>();
+  return UserState::current().area_state<MenuTable>();
 }
 
 }  // namespace platform

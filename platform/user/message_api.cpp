@@ -1,6 +1,7 @@
 // Sending, posting, getting and dispatching messages; modal loops.
 #include <algorithm>
 
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
@@ -8,15 +9,15 @@
 #include "user/message_loop.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
 
 std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
   WindowManager& wm = windows();
-  Display& display = System::current().display();
-  DesktopLaunches& launches = System::current().launches();
+  Display& display = UserState::current().display();
+  DesktopLaunches& launches = UserState::current().launches();
   for (;;) {
     if (wm.quit_code()) {
       MSG quit;
@@ -59,7 +60,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
 using namespace platform;
 
 LRESULT CallWindowProc(FARPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return System::current().procedures().call(procedure, hwnd, message, wParam, lParam);
+  return KernelState::current().procedures().call(procedure, hwnd, message, wParam, lParam);
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -72,7 +73,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (w == nullptr)
     return 0;
   windows().trace(hwnd, message, wParam, lParam);
-  return System::current().procedures().call(w->procedure, hwnd, message, wParam, lParam);
+  return KernelState::current().procedures().call(w->procedure, hwnd, message, wParam, lParam);
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,7 +17,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_placement.h"
 
 namespace platform {
@@ -134,7 +134,7 @@ MessageBoxLayout lay_out(std::string_view text, std::string_view caption, UINT t
   const int icon_width = has_icon(type) ? kIconSize + margin_x : 0;
   const int max_text_width =
       std::max(font.average_char_width() * 10,
-               System::current().metrics().width * 5 / 8 - icon_width - 2 * margin_x);
+               UserState::current().metrics().width * 5 / 8 - icon_width - 2 * margin_x);
 
   MessageBoxLayout layout;
   const std::vector<std::string> lines = wrap_text(text, max_text_width);
@@ -294,5 +294,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 void MessageBeep(UINT type) {
-  platform::System::current().display().beep();
+  platform::UserState::current().display().beep();
 }

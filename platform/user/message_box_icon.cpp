@@ -9,7 +9,6 @@
 #include "platform/user.h"
 #include "user/message_box.h"
 #include "user/services.h"
-#include "user/system.h"
 
 namespace platform {
 namespace {
@@ -80,7 +79,7 @@ LRESULT on_paint(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
   const int size = client.right < client.bottom ? client.right : client.bottom;
-  const gdi::Canvas canvas = System::current().gdi().canvas(hdc).value_or(gdi::Canvas{});
+  const gdi::Canvas canvas = gdi::GdiState::current().canvas(hdc).value_or(gdi::Canvas{});
   const IconColors colors = colors_for(kind[0]);
   draw_disc(canvas, size, colors.disc, make_pixel(0, 0, 0));
   if (kind[0] == 'i') {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 #include "user/remote_message.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include "platform/user.h"
 #include "user/desktop_launch.h"
 #include "user/message_port.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -28,7 +28,7 @@ bool MessagePortLink::open() {
     say_once("cannot take messages from other programs: " + error);
     return false;
   }
-  System::current().display().watch_fd(port_->fd());
+  UserState::current().display().watch_fd(port_->fd());
   return true;
 }
 
@@ -41,7 +41,7 @@ void MessagePortLink::deliver() {
     // lParam, which from another process would point anywhere in ours.
     if (m.message < kFirstRegisteredMessage)
       continue;
-    System::current().launches().reported_by(m.sender);
+    UserState::current().launches().reported_by(m.sender);
     for (HWND top : wm.top_levels()) {
       if (wm.queued() >= kMaxQueued)
         break;

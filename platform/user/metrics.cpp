@@ -1,15 +1,17 @@
-// System metrics, from the display's measurements.
+// System metrics: the screen's from the display, the frame's from the window system's own sizes.
+#include "gdi/gdi_state.h"
 #include "platform/win16.h"
 #include "user/geometry.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 int GetSystemMetrics(int index) {
-  const platform::ScreenMetrics& m = platform::System::current().metrics();
+  const platform::ScreenMetrics& screen = platform::UserState::current().metrics();
+  const platform::gdi::FrameMetrics& m = platform::gdi::GdiState::current().frame_metrics();
   switch (index) {
     case SM_CXSCREEN:
-      return m.width;
+      return screen.width;
     case SM_CYSCREEN:
-      return m.height;
+      return screen.height;
     case SM_CXVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYHSCROLL:

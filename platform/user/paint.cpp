@@ -4,7 +4,7 @@
 #include "gdi/painter.h"
 #include "platform/win16.h"
 #include "user/geometry.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -77,7 +77,7 @@ void paint_top_level(Window& top) {
   paint_tree(top.handle, false);
   if (Window* t = window(top.handle); t && t->present_pending) {
     t->present_pending = false;
-    System::current().display().present(t->handle.value, t->surface, t->surface.bounds());
+    UserState::current().display().present(t->handle.value, t->surface, t->surface.bounds());
   }
 }
 
@@ -100,8 +100,8 @@ void paint_all() {
 void update_display_icon(Window& top) {
   if (!top.on_display)
     return;
-  const Surface* icon = System::current().gdi().icon_surface(top.window_class->icon);
-  System::current().display().set_icon(top.handle.value, icon ? *icon : Surface());
+  const Surface* icon = gdi::GdiState::current().icon_surface(top.window_class->icon);
+  UserState::current().display().set_icon(top.handle.value, icon ? *icon : Surface());
 }
 
 }  // namespace platform
@@ -113,7 +113,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   if (w == nullptr || paint == nullptr)
     return HDC();
   gdi::Canvas canvas = window_canvas(*w, true);
-  HDC hdc = System::current().gdi().create_window_dc(canvas);
+  HDC hdc = gdi::GdiState::current().create_window_dc(canvas);
   paint->hdc = hdc;
   Rect client = screen_client_rect(*w);
   paint->rcPaint = {0, 0, client.width(), client.height()};
@@ -130,7 +130,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (paint == nullptr)
     return;
-  System::current().gdi().release_window_dc(paint->hdc);
+  gdi::GdiState::current().release_window_dc(paint->hdc);
   if (Window* w = window(hwnd)) {
     if (Window* top = window(top_level_of(hwnd)))
       top->present_pending = true;
@@ -142,11 +142,11 @@ HDC GetDC(HWND hwnd) {
   Window* w = window(hwnd);
   if (w == nullptr)
     return HDC();
-  return System::current().gdi().create_window_dc(window_canvas(*w, true));
+  return gdi::GdiState::current().create_window_dc(window_canvas(*w, true));
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-  System::current().gdi().release_window_dc(hdc);
+  gdi::GdiState::current().release_window_dc(hdc);
   if (Window* top = window(top_level_of(hwnd)))
     top->present_pending = true;
   return 1;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gdi/look.h"
 #include "gdi/surface.h"
 #include "platform/module.h"
 #include "platform/types.h"
@@ -27,7 +28,6 @@ T* window_data(HWND hwnd) {
 
 // ---- Looks
 // ---------------------------------------------------------------------------------------
-enum class Look { flat, three_d };
 // The look a window is drawn in: three_d for the windows of a program whose dialogs were switched
 // to the 3D look (Ctl3dRegister + Ctl3dAutoSubclass), flat otherwise.
 Look look_of(HWND hwnd);
@@ -65,12 +65,6 @@ void track_system_menu(HWND hwnd);
 // Frees the menus that belong to the window (its system menu); the window system calls it from
 // DestroyWindow.
 void destroy_window_menus(HWND hwnd);
-
-// ---- Registration of the built-in classes
-// -------------------------------------------------------- Provided by the controls, the menus and
-// the dialog manager; called once when a System starts.
-void register_control_classes();
-void register_menu_classes();
 
 // ---- Geometry
 // ------------------------------------------------------------------------------------ The window's

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -11,7 +12,7 @@
 #include "user/menu_popup.h"
 #include "user/menu_table.h"
 #include "user/services.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 namespace {
@@ -52,7 +53,7 @@ POINT screen_point_of(const MSG& msg) {
 gdi::FrameGeometry frame_of(HWND hwnd, const RECT& window) {
   const Rect outer{0, 0, window.right - window.left, window.bottom - window.top};
   const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-  return gdi::frame_geometry(outer, style, true, System::current().metrics());
+  return gdi::frame_geometry(outer, style, true, gdi::GdiState::current().frame_metrics());
 }
 
 // The system-menu box of the window, in screen coordinates.
@@ -68,7 +69,7 @@ POINT menu_position(HWND hwnd, const MenuLayout& layout) {
   GetWindowRect(hwnd, &window);
   const gdi::FrameGeometry frame = frame_of(hwnd, window);
   POINT at{window.left + frame.system_menu_box.left, window.top + frame.caption.bottom};
-  const ScreenMetrics& screen = System::current().metrics();
+  const ScreenMetrics& screen = UserState::current().metrics();
   if (at.y + layout.height > screen.height)
     at.y = std::max(0, window.top + frame.caption.top - layout.height);
   at.x = std::clamp(at.x, 0, std::max(0, screen.width - layout.width));

@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "gdi/text.h"
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/geometry.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
-#include "user/system.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ namespace {
 Rect initial_rect(const CREATESTRUCT& cs, bool child) {
   int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
   if (!child) {
-    const auto& m = System::current().metrics();
+    const auto& m = UserState::current().metrics();
     if (x == CW_USEDEFAULT)
       x = m.width / 8, y = m.height / 8;
     if (cx == CW_USEDEFAULT)
@@ -42,8 +43,8 @@ void attach_to_display(Window& w) {
                             (w.style & WS_MINIMIZEBOX) != 0,
                             (w.style & WS_MAXIMIZEBOX) != 0};
   w.surface.resize(w.rect.width(), w.rect.height());
-  System::current().display().create_window(w.handle.value, placement);
-  System::current().display().set_title(w.handle.value, w.text);
+  UserState::current().display().create_window(w.handle.value, placement);
+  UserState::current().display().set_title(w.handle.value, w.text);
   w.on_display = true;
 }
 
@@ -59,7 +60,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   WindowClass c;
   c.name = wc->lpszClassName;
   c.style = wc->style;
-  c.procedure = System::current().procedures().add_window_procedure(wc->lpfnWndProc, true);
+  c.procedure = KernelState::current().procedures().add_window_procedure(wc->lpfnWndProc, true);
   c.instance = wc->hInstance;
   c.icon = wc->hIcon;
   c.cursor = wc->hCursor;
@@ -160,7 +161,7 @@ BOOL DestroyWindow(HWND hwnd) {
   if (Window* parent = window(w->parent))
     std::erase(parent->children, hwnd);
   if (!w->is_child() && w->on_display)
-    System::current().display().destroy_window(hwnd.value);
+    UserState::current().display().destroy_window(hwnd.value);
   destroy_window_menus(hwnd);
   wm.forget_window_messages(hwnd);
   for (HWND top : wm.top_levels()) {
@@ -200,10 +201,10 @@ BOOL ShowWindow(HWND hwnd, int show) {
       invalidate_window(*w, true);
       paint_top_level(*w);
     }
-    System::current().display().show_window(hwnd.value, visible);
+    UserState::current().display().show_window(hwnd.value, visible);
     // A window that took the focus while hidden asks the desktop for the keyboard now.
     if (visible && windows().active() == hwnd)
-      System::current().display().activate(hwnd.value);
+      UserState::current().display().activate(hwnd.value);
     if (!visible && windows().focus() && top_level_of(windows().focus()) == hwnd) {
       windows().set_focus(HWND());
     }
@@ -266,7 +267,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
       w->frame_dirty = true;
       invalidate_window(*w, true);
     }
-    System::current().display().move_window(hwnd.value, w->rect);
+    UserState::current().display().move_window(hwnd.value, w->rect);
     if (old.left != w->rect.left || old.top != w->rect.top)
       cancel_popup_of_moved(hwnd);
   }
@@ -439,7 +440,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   switch (index) {
     case GWL_WNDPROC: {
       FARPROC procedure(value);
-      if (!System::current().procedures().contains(procedure))
+      if (!KernelState::current().procedures().contains(procedure))
         return 0;
       w->procedure = procedure;
       return old;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "user/message_port_link.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ WindowManager::WindowManager() : port_(std::make_unique<MessagePortLink>()) {}
 WindowManager::~WindowManager() = default;
 
 WindowManager& windows() {
-  return System::current().windows();
+  return UserState::current().windows();
 }
 Window* window(HWND hwnd) {
   return windows().find(hwnd);

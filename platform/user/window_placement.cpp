@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/user.h"
-#include "user/system.h"
+#include "user/user_state.h"
 
 namespace platform {
 
 RECT centred_rect(HWND owner, int width, int height) {
-  const ScreenMetrics& screen = System::current().metrics();
+  const ScreenMetrics& screen = UserState::current().metrics();
   RECT area{0, 0, screen.width, screen.height};
   if (owner && IsWindow(owner))
     GetWindowRect(owner, &area);

@@ -24,7 +24,8 @@
 #include <string_view>
 #include <thread>
 
-#include "display/display_factory.h"
+#include "gdi/frame_geometry.h"
+#include "system/display_factory.h"
 
 namespace {
 
@@ -371,10 +372,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11-probe: %s\n", error.c_str());
     return 1;
   }
+  // What the screen tells, and the frame sizes the window system draws with beside it.
   platform::ScreenMetrics m = display->metrics();
+  platform::gdi::FrameMetrics frame;
   std::printf("metrics screen=%dx%d caption=%d border=%d min=%dx%d double_click=%d\n", m.width,
-              m.height, m.caption_height, m.border_width, m.min_window_width, m.min_window_height,
-              m.double_click_ms);
+              m.height, frame.caption_height, frame.border_width, frame.min_window_width,
+              frame.min_window_height, m.double_click_ms);
   if (options.commands) {
     int flags = ::fcntl(STDIN_FILENO, F_GETFL);
     if (flags < 0 || ::fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) < 0) {

@@ -11,7 +11,7 @@
 
 #include "accessibility/accessibility_service.h"
 #include "accessibility/accessible_tree.h"
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 #include "scenario/shell_fixture.h"
 
 namespace shell_tests {

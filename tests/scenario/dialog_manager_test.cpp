@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "support/session.h"
@@ -189,14 +190,14 @@ TEST(ProcedureInstances, ForeignAndStaleNumbersAreRefused) {
   EXPECT_EQ(CallWindowProc(FARPROC(static_cast<std::uint32_t>(12345)), none, WM_NULL, 0, 0), 0);
   FARPROC p = MakeProcInstance(probe_dialog, HINSTANCE());
   FreeProcInstance(p);
-  EXPECT_FALSE(session.system().procedures().contains(p));
-  session.system().procedures().fail_next(1);
+  EXPECT_FALSE(platform::KernelState::current().procedures().contains(p));
+  platform::KernelState::current().procedures().fail_next(1);
   EXPECT_FALSE(MakeProcInstance(probe_dialog, HINSTANCE()));
 }
 
 TEST(ProcedureInstances, AChosenCallFailsAloneForATest) {
   Session session;
-  session.system().procedures().fail_call(3);
+  platform::KernelState::current().procedures().fail_call(3);
   std::vector<bool> made;
   for (int i = 0; i < 5; ++i) {
     FARPROC p = MakeProcInstance(probe_dialog, HINSTANCE());

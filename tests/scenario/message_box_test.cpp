@@ -10,6 +10,7 @@
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
 #include "gdi/text.h"
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
@@ -17,6 +18,7 @@
 #include "support/session.h"
 #include "support/shown_text.h"
 #include "user/services.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace {
@@ -270,9 +272,9 @@ TEST_F(MessageBoxTest, NothingOfTheRunIsLeftAlive) {
   session.idle();
   EXPECT_FALSE(session.running());
   EXPECT_EQ(Request::results, (std::vector<int>{IDOK, IDCANCEL}));
-  EXPECT_EQ(session.system().windows().live_windows(), 0u);
-  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
-  EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
+  EXPECT_EQ(platform::UserState::current().windows().live_windows(), 0u);
+  EXPECT_EQ(platform::KernelState::current().procedures().live_instances(), 0u);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts(), platform::gdi::LiveCounts{});
 }
 
 // The signs are drawn from the built-in face, each pixel a block: no font library starts for
@@ -303,7 +305,7 @@ TEST_F(MessageBoxTest, EachIconShowsItsSignWithoutStartingAFontLibrary) {
     EXPECT_GT(sign, 20) << c.type;
     session.key(VK_RETURN);
   }
-  EXPECT_FALSE(session.system().gdi().fonts().libraries_started());
+  EXPECT_FALSE(platform::gdi::GdiState::current().fonts().libraries_started());
 }
 
 // A message and a caption in Arabic: the static and the caption show it as the dialog font lays

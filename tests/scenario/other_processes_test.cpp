@@ -9,6 +9,7 @@
 #include "platform/win16.h"
 #include "support/session.h"
 #include "user/message_port.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(OtherProcessesTest, AFloodIsBoundedAndTheProgramCarriesOn) {
     delivered += platform::post_to_process(::getpid(), m);
   session.wait_until([] { return false; }, 200);
   EXPECT_LE(statuses.size(), static_cast<std::size_t>(delivered));
-  EXPECT_LE(session.system().windows().queued(), 4096u);
+  EXPECT_LE(platform::UserState::current().windows().queued(), 4096u);
   statuses.clear();
   EXPECT_EQ(run_report("8"), 0);
   EXPECT_TRUE(session.wait_until([] { return !statuses.empty() && statuses.back() == 8; }));

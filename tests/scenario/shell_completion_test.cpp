@@ -9,6 +9,7 @@
 #include "gdi/painter.h"
 #include "scenario/shell_fixture.h"
 #include "settings/settings.h"
+#include "user/services.h"
 
 namespace shell_tests {
 namespace {

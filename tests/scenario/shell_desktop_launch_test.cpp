@@ -4,6 +4,7 @@
 
 #include "scenario/shell_fixture.h"
 #include "user/desktop_launch.h"
+#include "user/user_state.h"
 
 namespace shell_tests {
 namespace {
@@ -38,7 +39,7 @@ class ShellDesktopLaunch : public ShellTest {
   bool launch_ended(std::size_t index) {
     return desktop_launches().size() > index && desktop_launches()[index].ended;
   }
-  platform::DesktopLaunches& launcher() { return session().system().launches(); }
+  platform::DesktopLaunches& launcher() { return platform::UserState::current().launches(); }
 
   fs::path ids_ = binDir_ / "ids";
 };

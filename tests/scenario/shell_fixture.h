@@ -89,9 +89,7 @@ class ShellTest : public ::testing::Test {
     }
     return *session_;
   }
-  void make_session(platform::ScreenMetrics metrics) {
-    testing_support::SessionOptions options;
-    options.metrics = metrics;
+  void make_session(testing_support::SessionOptions options) {
     session_ = std::make_unique<testing_support::Session>(options);
   }
   // The recording nebbo; with a status it also reports that status to the shell.

@@ -1,8 +1,10 @@
 // What a run of the shell leaves behind, and how it copes when the platform can make no more
 // procedure instances.
 #include "gdi/gdi_state.h"
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "scenario/shell_fixture.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace shell_tests {
@@ -10,7 +12,7 @@ namespace {
 
 class ShellLifetime : public ShellTest {
  protected:
-  platform::ProcedureTable& procedures() { return session().system().procedures(); }
+  platform::ProcedureTable& procedures() { return platform::KernelState::current().procedures(); }
 };
 
 TEST_F(ShellLifetime, ARunLeavesNoInstanceWindowDcOrBitmapAlive) {
@@ -32,8 +34,8 @@ TEST_F(ShellLifetime, ARunLeavesNoInstanceWindowDcOrBitmapAlive) {
   ASSERT_FALSE(session().running());
 
   EXPECT_EQ(procedures().live_instances(), 0u);
-  EXPECT_EQ(session().system().windows().live_windows(), 0u);
-  EXPECT_EQ(session().system().gdi().live_counts(), platform::gdi::LiveCounts{});
+  EXPECT_EQ(platform::UserState::current().windows().live_windows(), 0u);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts(), platform::gdi::LiveCounts{});
 }
 
 TEST_F(ShellLifetime, WithoutAnInstanceForTheMainWindowNothingIsShown) {
@@ -83,7 +85,7 @@ TEST_F(ShellLifetime, WithoutAnInstanceForTheCommandBoxSubclassTheBoxWorksAsAPla
   EXPECT_EQ(close_message(), "");
   EXPECT_EQ(ini(), "[MRUCommands]\nCmd0=new.exe\nCmd1=old.exe\n");
   EXPECT_EQ(procedures().live_instances(), 0u);
-  EXPECT_EQ(session().system().windows().live_windows(), 0u);
+  EXPECT_EQ(platform::UserState::current().windows().live_windows(), 0u);
 }
 
 // The setup dialog's instance is the first made after the shell is up, SizeEditProc's the second.

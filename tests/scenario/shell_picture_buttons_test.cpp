@@ -49,9 +49,9 @@ class PictureButtons : public ShellTest {
 class ButtonPlacement : public PictureButtons, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ButtonPlacement, TheButtonsSitCentredBesideTheCommandBox) {
-  platform::ScreenMetrics metrics;
-  metrics.caption_height = GetParam();
-  make_session(metrics);
+  testing_support::SessionOptions options;
+  options.frame.caption_height = GetParam();
+  make_session(options);
   start_shell();
 
   RECT dlg = screen_rect(main_window());

@@ -7,7 +7,6 @@
 #include "scenario/desktop_shot.h"
 #include "scenario/shell_fixture.h"
 #include "support/golden_image.h"
-#include "user/system.h"
 
 namespace shell_tests {
 namespace {
@@ -21,7 +20,7 @@ class Screenshots : public ShellTest, public ::testing::WithParamInterface<int> 
   }
   std::string look() const { return GetParam() ? "3d" : "flat"; }
   ::testing::AssertionResult matches_golden(HWND window, const std::string& what) {
-    if (platform::System::current().gdi().fonts().libraries_started()) {
+    if (platform::gdi::GdiState::current().fonts().libraries_started()) {
       return ::testing::AssertionFailure() << "an installed font was used: not deterministic";
     }
     return testing_support::matches_golden(

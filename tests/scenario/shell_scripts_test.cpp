@@ -10,7 +10,6 @@
 #include "support/installed_fonts.h"
 #include "support/shown_text.h"
 #include "user/services.h"
-#include "user/system.h"
 
 namespace shell_tests {
 namespace {
@@ -32,7 +31,9 @@ const platform::gdi::Font& dialog_font() {
 
 class ShellScripts : public ShellTest {
  protected:
-  bool libraries_started() { return platform::System::current().gdi().fonts().libraries_started(); }
+  bool libraries_started() {
+    return platform::gdi::GdiState::current().fonts().libraries_started();
+  }
   HWND open_list() {
     for (HWND top : session().top_levels()) {
       if (session().class_name(top) == "combolbox") {

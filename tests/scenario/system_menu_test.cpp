@@ -8,11 +8,13 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/painter.h"
+#include "kernel/kernel_state.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
 #include "scenario/desktop_shot.h"
 #include "support/session.h"
 #include "user/services.h"
+#include "user/user_state.h"
 #include "user/window_manager.h"
 
 namespace {
@@ -168,9 +170,9 @@ TEST_F(SystemMenuTest, NothingOfTheRunIsLeftAlive) {
   session.key(VK_DOWN);
   session.key(VK_RETURN);  // Close
   EXPECT_FALSE(session.running());
-  EXPECT_EQ(session.system().windows().live_windows(), 0u);
-  EXPECT_EQ(session.system().procedures().live_instances(), 0u);
-  EXPECT_EQ(session.system().gdi().live_counts(), platform::gdi::LiveCounts{});
+  EXPECT_EQ(platform::UserState::current().windows().live_windows(), 0u);
+  EXPECT_EQ(platform::KernelState::current().procedures().live_instances(), 0u);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts(), platform::gdi::LiveCounts{});
 }
 
 TEST_F(SystemMenuTest, MenusOfADestroyedWindowAreFreed) {

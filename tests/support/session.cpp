@@ -12,8 +12,7 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/png_writer.h"
-#include "kernel/module_table.h"
-#include "kernel/procedure_table.h"
+#include "kernel/kernel_state.h"
 #include "user/geometry.h"
 #include "user/window_manager.h"
 
@@ -91,7 +90,7 @@ Session::Session(SessionOptions options) {
   auto display = std::make_unique<platform::HeadlessDisplay>(options.metrics);
   display_ = display.get();
   display_->set_idle_hook([this] { idle_hook(); });
-  system_ = std::make_unique<platform::System>(std::move(display));
+  system_ = std::make_unique<platform::System>(std::move(display), options.frame);
 }
 
 Session::~Session() {
@@ -119,7 +118,7 @@ Session::~Session() {
 }
 
 HINSTANCE Session::register_module(const win16::ModuleDefinition& module) {
-  return system_->modules().add(module);
+  return platform::KernelState::current().modules().add(module);
 }
 
 void Session::launch(std::function<void()> program) {
@@ -348,7 +347,7 @@ void Session::quit_request() {
 
 std::vector<HWND> Session::top_levels() const {
   std::vector<HWND> result;
-  for (HWND h : system_->windows().top_levels()) {
+  for (HWND h : platform::windows().top_levels()) {
     if (IsWindowVisible(h))
       result.push_back(h);
   }
@@ -412,9 +411,9 @@ bool Session::save_png(HWND top, const std::string& name) {
 
 Session::LiveObjects Session::live_objects() const {
   LiveObjects live;
-  live.windows = system_->windows().live_windows();
-  live.procedure_instances = system_->procedures().live_instances();
-  auto gdi = system_->gdi().live_counts();
+  live.windows = platform::windows().live_windows();
+  live.procedure_instances = platform::KernelState::current().procedures().live_instances();
+  auto gdi = platform::gdi::GdiState::current().live_counts();
   live.device_contexts = gdi.dcs;
   live.bitmaps = gdi.bitmaps;
   live.brushes = gdi.brushes;
@@ -424,10 +423,10 @@ Session::LiveObjects Session::live_objects() const {
 
 void Session::trace_messages(bool on) {
   if (!on) {
-    system_->windows().set_trace(nullptr);
+    platform::windows().set_trace(nullptr);
     return;
   }
-  system_->windows().set_trace([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::windows().set_trace([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::fprintf(stderr, "trace: %s#%u msg 0x%04x w 0x%04x l 0x%lx\n", class_name(hwnd).c_str(),
                  hwnd.value, message, wParam, static_cast<unsigned long>(lParam));
   });

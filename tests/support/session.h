@@ -21,7 +21,7 @@
 
 #include "display/headless/headless_display.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "system/system.h"
 
 namespace testing_support {
 
@@ -29,6 +29,7 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct SessionOptions {
   platform::ScreenMetrics metrics;
+  platform::gdi::FrameMetrics frame;  // the sizes of window frames
 };
 
 class Session {

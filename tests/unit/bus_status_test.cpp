@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "accessibility/dbus_wire.h"
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 #include "unit/dbus_replies.h"
 
 namespace platform::a11y {

@@ -45,7 +45,7 @@ struct Bounds {
 };
 
 Surface paint(Look look, const Rect& r, unsigned long style, bool system_menu,
-              const ScreenMetrics& m) {
+              const FrameMetrics& m) {
   Surface s(r.width(), r.height(), kUnpainted);
   painter(look).window_frame(Canvas::whole(s), r, style, "", system_menu, {.active = true}, m);
   return s;
@@ -54,7 +54,7 @@ Surface paint(Look look, const Rect& r, unsigned long style, bool system_menu,
 TEST(FrameGeometry, APressLandsOnThePartPaintedUnderIt) {
   GdiState gdi;
   for (const int border : {1, 2}) {
-    ScreenMetrics m;
+    FrameMetrics m;
     m.border_width = border;
     for (const StyleCase& sc : kStyles) {
       for (const Look look : {Look::flat, Look::three_d}) {
@@ -103,7 +103,7 @@ TEST(FrameGeometry, APressLandsOnThePartPaintedUnderIt) {
 }
 
 TEST(FrameGeometry, InsetsAreTheSameForEverySize) {
-  ScreenMetrics m;
+  FrameMetrics m;
   for (const StyleCase& sc : kStyles) {
     const FrameInsets in = frame_insets(sc.style, m);
     for (const Rect r : {Rect{0, 0, 60, 40}, Rect{5, 7, 300, 200}}) {

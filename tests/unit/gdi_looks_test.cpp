@@ -57,7 +57,7 @@ Surface draw_sheet(const Painter& p) {
   p.menu_separator(c, {popup.left, popup.top + 20, popup.right, popup.top + 28});
   fill_rect(c, {popup.left, popup.top + 32, popup.right, popup.top + 46}, p.highlight());
 
-  ScreenMetrics m;
+  FrameMetrics m;
   const unsigned long dialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   const unsigned long window = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   Rect client = p.window_frame(c, {8, 230, 258, 320}, dialog, "Active dialog", true, {}, m);
@@ -101,7 +101,7 @@ class GdiWindowFrame : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(GdiWindowFrame, ClientAreaIsWhereTheWindowSystemPutsIt) {
   GdiState gdi;
   const FrameCase& fc = GetParam();
-  ScreenMetrics m;
+  FrameMetrics m;
   m.border_width = fc.border;
   m.caption_height = fc.caption;
   for (Look look : {Look::flat, Look::three_d}) {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GdiLooks, ActiveCaptionIsNavyAndInactiveIsWhite) {
   GdiState gdi;
-  ScreenMetrics m;
+  FrameMetrics m;
   for (Look look : {Look::flat, Look::three_d}) {
     Surface s(200, 60);
     const Canvas c = Canvas::whole(s);
@@ -180,7 +180,7 @@ TEST(GdiLooks, PartsOfDegenerateSizesDrawOnlyInsideTheSurface) {
         p.field_border(c, r, st);
         p.combo_button(c, r, st);
         p.vertical_scroll_bar(c, r, 5, 100, st);
-        p.window_frame(c, r, WS_CAPTION | DS_MODALFRAME, "Title", true, st, ScreenMetrics{});
+        p.window_frame(c, r, WS_CAPTION | DS_MODALFRAME, "Title", true, st, FrameMetrics{});
         p.popup_frame(c, r);
         p.menu_separator(c, r);
       }

@@ -147,10 +147,10 @@ TEST_F(GdiLoadResources, LoadBitmapGivesAFreshBitmapEachTime) {
   ASSERT_EQ(GetObject(first, sizeof info, &info), static_cast<int>(sizeof info));
   EXPECT_EQ(info.bmWidth, 2);
   EXPECT_EQ(info.bmHeight, 2);
-  EXPECT_EQ(session.system().gdi().live_counts().bitmaps, 2);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts().bitmaps, 2);
   EXPECT_TRUE(DeleteObject(first));
   EXPECT_TRUE(DeleteObject(second));
-  EXPECT_EQ(session.system().gdi().live_counts().bitmaps, 0);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts().bitmaps, 0);
 }
 
 TEST_F(GdiLoadResources, MissingOrMalformedResourcesGiveNull) {
@@ -159,7 +159,7 @@ TEST_F(GdiLoadResources, MissingOrMalformedResourcesGiveNull) {
   EXPECT_FALSE(LoadBitmap(HINSTANCE(), "BROWSENORMAL"));
   EXPECT_FALSE(LoadIcon(instance, MAKEINTRESOURCE(102)));
   EXPECT_FALSE(LoadIcon(instance, MAKEINTRESOURCE(999)));
-  EXPECT_EQ(session.system().gdi().live_counts(), LiveCounts{});
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts(), LiveCounts{});
 }
 
 TEST_F(GdiLoadResources, LoadIconSharesOneIconPerResource) {
@@ -168,8 +168,8 @@ TEST_F(GdiLoadResources, LoadIconSharesOneIconPerResource) {
   EXPECT_EQ(LoadIcon(instance, "#101"), icon);
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_EQ(LoadIcon(instance, MAKEINTRESOURCE(101)), icon);
-  EXPECT_NE(session.system().gdi().icon_surface(icon), nullptr);
-  EXPECT_EQ(session.system().gdi().live_counts(), LiveCounts{});
+  EXPECT_NE(platform::gdi::GdiState::current().icon_surface(icon), nullptr);
+  EXPECT_EQ(platform::gdi::GdiState::current().live_counts(), LiveCounts{});
   EXPECT_FALSE(DestroyIcon(HICON()));
 }
 

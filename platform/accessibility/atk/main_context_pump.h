@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform::a11y {
 

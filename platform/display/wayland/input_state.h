@@ -13,7 +13,6 @@
 
 #include "display/backend.h"
 #include "display/click_counter.h"
-#include "display/frame_metrics.h"
 #include "display/wayland/proxy.h"
 
 namespace platform::wayland {

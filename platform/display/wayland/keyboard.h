@@ -9,11 +9,11 @@
 #include <cstddef>
 #include <memory>
 
+#include "base/unique_fd.h"
 #include "display/compose_sequences.h"
 #include "display/key_translation.h"
 #include "display/wayland/input_state.h"
 #include "display/wayland/proxy.h"
-#include "kernel/unique_fd.h"
 
 namespace platform::wayland {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kernel/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace platform::wayland {
 

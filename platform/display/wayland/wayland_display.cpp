@@ -20,7 +20,6 @@
 #include <map>
 #include <vector>
 
-#include "display/frame_metrics.h"
 #include "display/pipe.h"
 #include "display/quit_signals.h"
 #include "display/scale.h"
@@ -178,10 +177,6 @@ bool WaylandDisplay::start(std::string* error) {
 }
 
 void WaylandDisplay::compute_metrics() {
-  metrics_.caption_height = kCaptionHeight;
-  metrics_.border_width = kBorderWidth;
-  metrics_.min_window_width = kMinWindowWidth;
-  metrics_.min_window_height = kMinWindowHeight;
   metrics_.double_click_ms = kDoubleClickMs;
   if (const Output* output = globals_.first_output(); output != nullptr && output->width > 0) {
     metrics_.width = output->width / input_.scale.app;

@@ -15,7 +15,6 @@
 
 #include "display/backend.h"
 #include "display/click_counter.h"
-#include "display/frame_metrics.h"
 
 namespace platform::x11 {
 

@@ -10,7 +10,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include "display/frame_metrics.h"
 #include "display/x11/desktop_scale.h"
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
@@ -93,10 +92,6 @@ ScreenMetrics X11Display::metrics() const {
   ScreenMetrics metrics;
   metrics.width = scale_.to_logical(DisplayWidth(connection_->display(), connection_->screen()));
   metrics.height = scale_.to_logical(DisplayHeight(connection_->display(), connection_->screen()));
-  metrics.caption_height = kCaptionHeight;
-  metrics.border_width = kBorderWidth;
-  metrics.min_window_width = kMinWindowWidth;
-  metrics.min_window_height = kMinWindowHeight;
   metrics.double_click_ms = kDoubleClickMs;
   return metrics;
 }

@@ -1,4 +1,4 @@
-#include "display/display_factory.h"
+#include "system/display_factory.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "accessibility/accessibility_service.h"
-#include "display/display_factory.h"
 #include "kernel/command_line_options.h"
 #include "kernel/diagnostics.h"
 #include "kernel/entry_environment.h"
 #include "kernel/module_table.h"
 #include "kernel/standard_descriptors.h"
 #include "platform/win16.h"
-#include "user/system.h"
+#include "system/display_factory.h"
+#include "system/system.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   }
   platform::System system(std::move(display));
   platform::a11y::AccessibilityService accessibility(program_name);
-  HINSTANCE instance = system.modules().add(module);
+  HINSTANCE instance = platform::KernelState::current().modules().add(module);
   std::string command_line = command_line_of(argc, argv);
   return WinMain(instance, HINSTANCE(), command_line.data(), SW_SHOW);
 }

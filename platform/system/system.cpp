@@ -1,0 +1,18 @@
+#include "system/system.h"
+
+#include "controls/control_classes.h"
+
+namespace platform {
+
+System::System(std::unique_ptr<Display> display, gdi::FrameMetrics frame)
+    : display_(std::move(display)), gdi_(gdi::FontSource::system, frame), user_(*display_) {
+  register_window_system_classes();
+  register_control_classes();
+  register_menu_classes();
+}
+
+// The members go in reverse: the window system first (its windows free GDI objects and procedure
+// instances), then GDI, the kernel and the display.
+System::~System() = default;
+
+}  // namespace platform
