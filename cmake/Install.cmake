@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, by the GNU directory conventions (CMAKE_INSTALL_PREFIX and
 # the CMAKE_INSTALL_*DIR variables): the two programs, the desktop entry with its icons, the man
-# pages, the AppStream metadata and the documentation with the licence. The sample target `nebbo`
+# pages, the AppStream metadata and the documentation (the README and the notes it links) with the
+# licence. The sample target `nebbo`
 # stays in the build tree: it is a demonstration, not NEBBO.
 set(CMAKE_INSTALL_DOCDIR "share/doc/riveroduzu" CACHE PATH "Documentation (DATAROOTDIR/doc/riveroduzu)")
 include(GNUInstallDirs)
@@ -41,6 +42,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/README.md
   ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
-  ${PROJECT_SOURCE_DIR}/docs/shell.md
-  ${PROJECT_SOURCE_DIR}/docs/settings-files.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The notes the README links, in the same relative place, so that its links work where it is read.
+file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -28,4 +28,7 @@ void EnableRightButtonGroup(HWND hwnd, BOOL enable);
 int ValidateStartupSize(LPCSTR xText, LPCSTR yText);
 
 /* ---- About box (about_box.cpp) ------------------------------------------------------------- */
+#define IDC_ABOUT_CREDITS 1020
+#define CREDITS_SIZE 400
+
 BOOL AboutDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

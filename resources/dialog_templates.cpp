@@ -31,16 +31,11 @@ constexpr win16::DialogItemTemplate kSetupItems[] = {
     {"button", IDC_QUICK_LAUNCH, "Quick Launch on Browse", 12, 124, 88, 10, 0x50010003},
 };
 
-constexpr LPCSTR kCredits =
-    "A small companion window that starts the NEBBO application and keeps its settings in "
-    "nebbo.ini.\n\n"
-    "Written as a classic desktop program on its own small platform layer, "
-    "built on Xlib, FreeType and fontconfig.";
-
 constexpr win16::DialogItemTemplate kAboutItems[] = {
     {"button", IDOK, "OK", 76, 124, 50, 14, 0x50010001},
     {"static", -1, "#101", 16, 15, 18, 20, 0x50000003},
-    {"static", -1, kCredits, 32, 40, 136, 79, 0x50020001},
+    // The credits, which name the window system, are written in at WM_INITDIALOG.
+    {"static", IDC_ABOUT_CREDITS, "", 32, 40, 136, 79, 0x50020001},
     {"button", -1, "", 4, 0, 176, 144, 0x50000007},
     // Narrowed by 6 units on each side, about the same centre, so that it clears the icon: the
     // icon takes its 32 pixels from 24 (16 units of 1.5 pixels), the text starts at 57 (38

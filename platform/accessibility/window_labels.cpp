@@ -7,6 +7,7 @@
 #include "accessibility/window_roles.h"
 #include "platform/win16.h"
 #include "user/window_manager.h"
+#include "user/window_title.h"
 
 namespace platform::a11y {
 
@@ -73,20 +74,6 @@ std::string name_of_label(HWND label) {
   return l ? spoken_text(l->text) : std::string();
 }
 
-// A window without a caption is known by the text a person reads first in it: the topmost.
-std::string first_text(const Window& top) {
-  const Window* first = nullptr;
-  for (HWND c : top.children) {
-    Window* w = window(c);
-    if (w == nullptr || !is_text_label(*w))
-      continue;
-    if (first == nullptr || w->rect.top < first->rect.top ||
-        (w->rect.top == first->rect.top && w->rect.left < first->rect.left))
-      first = w;
-  }
-  return first ? spoken_text(first->text) : std::string();
-}
-
 std::string message_text(const Window& box) {
   std::string text;
   for (HWND c : box.children) {
@@ -101,26 +88,6 @@ std::string message_text(const Window& box) {
 }
 
 }  // namespace
-
-std::string spoken_text(const std::string& text) {
-  std::string spoken;
-  spoken.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&')
-        spoken += '&', ++i;
-    } else if (c == '\r' || c == '\n' || c == '\t') {
-      if (!spoken.empty() && spoken.back() != ' ')
-        spoken += ' ';
-    } else {
-      spoken += c;
-    }
-  }
-  while (!spoken.empty() && spoken.back() == ' ')
-    spoken.pop_back();
-  return spoken;
-}
 
 std::string window_name(const Window& w) {
   if (!w.accessible_name.empty())

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "user/window.h"
+#include "user/window_title.h"
 
 namespace platform::a11y {
 
-// Text as a screen reader should say it: mnemonic ampersands removed ("&&" stays one "&"),
-// line breaks made blanks.
-std::string spoken_text(const std::string& text);
+// Text as a screen reader should say it (user/window_title.h).
+using platform::spoken_text;
 
 std::string window_name(const Window& w);
 // A message box's message; empty for other windows.

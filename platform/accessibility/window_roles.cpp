@@ -11,6 +11,7 @@
 #include "user/menu_popup.h"
 #include "user/message_box.h"
 #include "user/window_manager.h"
+#include "user/window_title.h"
 
 namespace platform::a11y {
 
@@ -38,18 +39,9 @@ Role button_role(DWORD style) {
 }
 
 Role static_role(DWORD style) {
-  switch (style & SS_TYPEMASK) {
-    case SS_LEFT:
-    case SS_CENTER:
-    case SS_RIGHT:
-    case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP:
-      return Role::label;
-    case SS_ICON:
-      return Role::icon;
-    default:
-      return Role::filler;  // rectangles and frames
-  }
+  if (is_text_static_style(style))
+    return Role::label;
+  return (style & SS_TYPEMASK) == SS_ICON ? Role::icon : Role::filler;  // or rectangles, frames
 }
 
 Role child_role(const Window& w) {

@@ -108,6 +108,9 @@ class Display {
  public:
   virtual ~Display() = default;
 
+  // The window system this backend shows windows on, as a person names it: "X11", "Wayland",
+  // "headless".
+  virtual const char* window_system_name() const = 0;
   // What the screen tells (X11 and Wayland: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 

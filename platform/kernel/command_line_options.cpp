@@ -28,7 +28,9 @@ std::string help(const std::string& program, const win16::ModuleDefinition& modu
       "  --version  show the version and exit\n"
       "\n"
       "See " +
-      program + "(1) for the settings file, the start report and binding a key.\n";
+      program +
+      "(1) for the keys, the settings file and binding a key, and nebbo-report(1) for\n"
+      "the start report.\n";
   return text;
 }
 

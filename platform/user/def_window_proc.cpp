@@ -9,6 +9,7 @@
 #include "user/paint.h"
 #include "user/user_state.h"
 #include "user/window_manager.h"
+#include "user/window_title.h"
 
 namespace platform {
 
@@ -16,11 +17,9 @@ namespace {
 
 LRESULT set_text(Window& w, LPCSTR text) {
   w.text = text ? text : "";
-  if (!w.is_child()) {
+  if (!w.is_child())
     w.frame_dirty = true;
-    if (w.on_display)
-      UserState::current().display().set_title(w.handle.value, w.text);
-  }
+  update_desktop_title(w);
   invalidate_window(w, true);
   accessibility_events().text_changed(w.handle);
   return TRUE;

@@ -14,6 +14,7 @@
 #include "user/paint.h"
 #include "user/user_state.h"
 #include "user/window_manager.h"
+#include "user/window_title.h"
 
 namespace platform {
 
@@ -44,7 +45,7 @@ void attach_to_display(Window& w) {
                             (w.style & WS_MAXIMIZEBOX) != 0};
   w.surface.resize(w.rect.width(), w.rect.height());
   UserState::current().display().create_window(w.handle.value, placement);
-  UserState::current().display().set_title(w.handle.value, w.text);
+  UserState::current().display().set_title(w.handle.value, desktop_title(w));
   w.on_display = true;
 }
 
@@ -200,6 +201,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
       w->frame_dirty = true;
       invalidate_window(*w, true);
       paint_top_level(*w);
+      update_desktop_title(*w);  // a window without a caption is named by its controls
     }
     UserState::current().display().show_window(hwnd.value, visible);
     // A window that took the focus while hidden asks the desktop for the keyboard now.

@@ -304,7 +304,8 @@ check_shell_basics() {
   desk_key Tab
   desk_type 300
   desk_key Return
-  wait_until 10 settings_value Dimensions StartupSizeX || fail "OK wrote nothing: $(settings_dump)"
+  # OK writes its six settings one after another, "Maximize" last.
+  wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
   expect_setting Dimensions StartupSizeX 400
   expect_setting Dimensions StartupSizeY 300
   # (The box's text, selected, has the caption's blue too: the caption is looked at where it was.)

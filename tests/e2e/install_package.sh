@@ -1,5 +1,6 @@
 # Installing and packaging as a distribution would: `cmake --install` into a fresh prefix puts
-# every file in its place (and the desktop entry and AppStream metadata validate), and
+# every file in its place (and the desktop entry and AppStream metadata validate, and every link of
+# the installed documentation works), and
 # `cpack -G DEB` makes a package that lists the same files, with its library dependencies and a
 # copyright file holding the licence and the notices.
 source "$(dirname "$0")/lib.sh"
@@ -22,6 +23,10 @@ installed=(
   share/doc/riveroduzu/THIRD-PARTY-NOTICES
   share/doc/riveroduzu/copyright
 )
+# The notes the README links, where its links lead.
+for page in "$source_dir"/docs/*.md; do
+  installed+=("share/doc/riveroduzu/docs/$(basename "$page")")
+done
 for size in 16 24 32 48 64 128 256; do
   installed+=("share/icons/hicolor/${size}x${size}/apps/riveroduzu.png")
 done
@@ -41,6 +46,29 @@ for size in 16 24 32 48 64 128 256; do
     grep -q "PNG image data, $size x $size," || fail "the ${size}x$size icon is not $size pixels"
 done
 [[ -x "$prefix/bin/riveroduzu" && -x "$prefix/bin/nebbo-report" ]] || fail "programs not executable"
+# Every relative link of the installed documentation leads to an installed file, and a link to a
+# heading (#...) to a heading of that page, as a Markdown viewer makes its anchors.
+dead=$(python3 - "$prefix/share/doc/riveroduzu" <<'PY'
+import pathlib, re, sys
+root = pathlib.Path(sys.argv[1])
+def anchors(page):
+    text = re.sub(r"^```.*?^```", "", page.read_text(), flags=re.M | re.S)
+    return {re.sub(r"[^\w\- ]", "", h.strip().lower()).replace(" ", "-")
+            for h in re.findall(r"^#+ (.*)$", text, flags=re.M)}
+for page in sorted(root.rglob("*.md")):
+    text = re.sub(r"^```.*?^```", "", page.read_text(), flags=re.M | re.S)
+    for target in re.findall(r"\]\(([^)\s]+)\)", text):
+        if re.match(r"[a-z]+:", target):
+            continue
+        path, _, anchor = target.partition("#")
+        file = (page.parent / path).resolve() if path else page
+        if not file.is_file() or root.resolve() not in file.parents:
+            print(f"{page.relative_to(root)}: {target} (no such installed file)")
+        elif anchor and file.suffix == ".md" and anchor not in anchors(file):
+            print(f"{page.relative_to(root)}: {target} (no such heading)")
+PY
+) || fail "the link check did not run"
+[[ -z "$dead" ]] || fail "dead links in the installed documentation: $dead"
 "$prefix/bin/riveroduzu" --version | grep -q '^riveroduzu [0-9]' || fail "the installed shell does not run"
 
 desktop-file-validate "$prefix/share/applications/riveroduzu.desktop" >"$E2E_WORK/desktop.out" 2>&1 ||

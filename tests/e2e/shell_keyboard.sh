@@ -1,6 +1,7 @@
 # The real shell on a desktop without a window manager, driven from the keyboard: Alt+Space opens
 # the system menu and it stays open (showing it moves the X focus to the menu and back, which must
-# not read as an Alt tap), the arrows and Enter choose "About RiverOduzu...", and Alt+Down opens the
+# not read as an Alt tap), the arrows and Enter choose "About RiverOduzu..." (named for the desktop
+# by its first text), and Alt+Down opens the
 # command box's list. Closing with Alt+F4 or SIGTERM ends the shell without a word on stderr.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -54,6 +55,11 @@ xdotool key Down Down Down Down Return
 wait_until 10 visible_count_is 2 || fail "the menu did not give way to one window"
 wait_until 10 shows_window_other_than "$SHELL_WINDOW" 200 200 || fail "no About box opened"
 note "About box: $(screenshot shell_about_from_menu)"
+# The window list and Alt+Tab know the box by its first text.
+about=$(xdotool search --all --onlyvisible --pid "$SHELL_PID" --name '^RiverOduzu ver\. 1\.3$' | head -n 1)
+[[ -n "$about" ]] || fail "the About box has no name for the desktop"
+xprop -id "$about" WM_NAME _NET_WM_NAME | grep -qx 'WM_NAME(STRING) = "RiverOduzu ver. 1.3"' ||
+  fail "the About box's WM_NAME: $(xprop -id "$about" WM_NAME)"
 xdotool key Return
 wait_until 10 visible_count_is 1 || fail "Enter did not close the About box"
 

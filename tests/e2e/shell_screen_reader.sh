@@ -1,8 +1,8 @@
 # With the accessibility bus on, a screen reader (here python3-pyatspi) finds the shell as an
 # application, reads its window, command box with its recent list and picture buttons, hears the
 # list open and close and typing as text changes,
-# reads the setup dialog's controls with their labels and states, hears the focus move, and reads
-# a failed launch's message box.
+# reads the setup dialog's controls with their labels and states, hears the focus move, reads
+# a failed launch's message box, and the About box with the window system it runs on.
 source "$(dirname "$0")/atspi_lib.sh"
 atspi_begin "$1"
 start_session_bus
@@ -90,6 +90,17 @@ xdotool key Tab
 expect_event "^object:state-changed:focused \[text\] 'X:' 1 "
 xdotool key Escape
 wait_gone "Setup Nebbo"
+expect_event "^object:children-changed:remove \[application\] 'riveroduzu'"
+
+# The About box is read by its first text, and its credits name the window system it runs on.
+open_system_menu "$WIN_main"
+expect_event "^object:state-changed:focused \[menu item\] '.+' 1 "
+xdotool key End Up
+expect_event "^object:state-changed:focused \[menu item\] 'About RiverOduzu\.\.\.' 1 "
+xdotool key Return
+expect_event "^window:create \[dialog\] 'RiverOduzu ver\. 1\.3'"
+expect_in_tree "^    \[label\] '.*its windows are shown here on X11\.'"
+xdotool key Escape
 expect_event "^object:children-changed:remove \[application\] 'riveroduzu'"
 
 close_shell main

@@ -27,7 +27,8 @@ type_text 400
 xdotool key Tab
 type_text 300
 xdotool key Return
-wait_until 10 settings_value Dimensions StartupSizeX || fail "OK wrote nothing: $(settings_dump)"
+# OK writes its six settings one after another, "Maximize" last.
+wait_until 10 settings_value RightButton Maximize || fail "OK wrote nothing: $(settings_dump)"
 expect_setting Dimensions StartupSizeX 400
 expect_setting Dimensions StartupSizeY 300
 expect_setting MouseType ThreeButtonMouse 1

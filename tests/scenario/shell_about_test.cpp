@@ -26,10 +26,23 @@ TEST_F(AboutBox, ShowsNameVersionAndCredits) {
   for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string text = session().text(c);
     nameShown |= text == "RiverOduzu\nver. 1.3";
-    creditsShown |= text.find("Xlib, FreeType and fontconfig") != std::string::npos;
+    creditsShown |= text.find(
+                        "FreeType and fontconfig for its text; its windows are shown here "
+                        "on headless.") != std::string::npos;
   }
   EXPECT_TRUE(nameShown);
   EXPECT_TRUE(creditsShown);
+  session().key(VK_RETURN);
+}
+
+// A task bar or Alt+Tab shows the box by the name a screen reader reads, its first text; the main
+// window keeps its caption.
+TEST_F(AboutBox, TheDesktopKnowsItByItsFirstText) {
+  start_shell();
+  HWND about = open_about();
+  ASSERT_TRUE(about);
+  EXPECT_EQ(session().display().find(about.value)->title, "RiverOduzu ver. 1.3");
+  EXPECT_EQ(session().display().find(main_window().value)->title, "Nebbo Shell");
   session().key(VK_RETURN);
 }
 

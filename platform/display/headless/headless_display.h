@@ -60,6 +60,7 @@ class HeadlessDisplay : public Display {
   void announce_launches(bool on) { announce_launches_ = on; }
 
   // ---- Display
+  const char* window_system_name() const override { return "headless"; }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;

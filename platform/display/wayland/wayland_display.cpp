@@ -55,6 +55,7 @@ class WaylandDisplay final : public Display {
   static std::unique_ptr<WaylandDisplay> open(const std::string& program_name, std::string* error);
   ~WaylandDisplay() override;
 
+  const char* window_system_name() const override { return "Wayland"; }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;

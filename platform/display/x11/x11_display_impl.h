@@ -28,6 +28,7 @@ class X11Display final : public Display {
   static std::unique_ptr<X11Display> open(const std::string& program_name, std::string* error);
   ~X11Display() override;
 
+  const char* window_system_name() const override { return "X11"; }
   ScreenMetrics metrics() const override;
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;

@@ -33,3 +33,10 @@ BOOL EndPrivateProfileBatch(LPCSTR fileName, BOOL commit);
 // windows are then closed as Close would close them, and nobody is there to answer a message box:
 // a program says what went wrong on standard error instead (OutputDebugString).
 BOOL IsQuitUnattended();
+
+// ---- The window system -------------------------------------------------------------------------
+
+// Copies the name of the window system that shows the program's windows, as a person knows it
+// ("X11", "Wayland"; "headless" in tests), into `buffer` of `size` bytes, cut to fit with its
+// terminator. Returns the number of characters copied, without the terminator.
+int GetWindowSystemName(LPSTR buffer, int size);
