@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The shell at a whole-number scale on a 3840 x 2160 virtual X server: the cost of a full present
-# of its main window at scales 1, 2 and 3 (bench_x11_present), then its start-up at scale 2
-# against scale 1, interleaved: exec to the window mapped, and peak resident memory half a second
-# later. Figures are medians over the rounds.
+# The shell at a whole-number scale on a 3840 x 2160 virtual X server: the cost of a present of its
+# main window at scales 1, 2 and 3, whole and the part a key in the command box repaints
+# (bench_x11_present), then its start-up at scale 2 against scale 1, interleaved: exec to the
+# window mapped, and peak resident memory half a second later. Figures are medians over the rounds.
 #
 #   bench/scale.sh [BIN_DIR] [ROUNDS]      (defaults: build/bin, 15)
 set -euo pipefail
@@ -45,7 +45,7 @@ start_x 2>/dev/null
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_RUNTIME_DIR="$E2E_WORK"
 mkdir -p "$XDG_CONFIG_HOME"
 
-echo "== a full present of the main window (254 x 62 logical pixels)"
+echo "== a present of the main window (254 x 62 logical pixels), whole and for a key in the box"
 "$bin_dir/bench_x11_present" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   2>/dev/null | grep -E '_median|^Benchmark|^---'
 

@@ -1,6 +1,7 @@
-// The cost of a full present of the shell's main window (254 x 62 logical pixels) on the X
-// server at scales 1, 2 and 3: the blocks written into the window's image, that image sent by
-// XPutImage and the server's answer awaited. Needs an X display (bench/scale.sh starts one).
+// The cost of a present of the shell's main window (254 x 62 logical pixels) on the X server at
+// scales 1, 2 and 3: the blocks written into the window's image, that image sent by XPutImage and
+// the server's answer awaited; the whole window (a new frame), and the part a key in the command
+// box repaints. Needs an X display (bench/scale.sh starts one).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -104,6 +105,24 @@ void BM_FullPresentOfTheMainWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullPresentOfTheMainWindow)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A key in the command box: the paint pass repaints the box's edit (142 x 17 logical pixels) and
+// presents that part alone.
+void BM_PresentOfAKeyInTheCommandBox(benchmark::State& state) {
+  const std::unique_ptr<ScaledWindow> window = window_for(state);
+  if (!window) {
+    return;
+  }
+  constexpr Rect kEdit{10, 29, 152, 46};
+  window->image->update(window->pixels, window->pixels.bounds(), window->scale);
+  const Rect device = platform::scale_rect(kEdit, window->scale);
+  for (auto _ : state) {
+    window->image->update(window->pixels, kEdit, window->scale);
+    window->image->put(window->xid, window->gc, device);
+    XSync(window->connection->display(), False);
+  }
+}
+BENCHMARK(BM_PresentOfAKeyInTheCommandBox)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The part of it done in the process: the logical pixels written into the image as blocks.
 void BM_ScaleTheMainWindow(benchmark::State& state) {

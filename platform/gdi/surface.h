@@ -35,6 +35,15 @@ struct Rect {
            right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom};
     return r.empty() ? Rect{} : r;
   }
+  // The smallest rectangle holding both (an empty one adds nothing).
+  constexpr Rect united(const Rect& o) const {
+    if (empty())
+      return o;
+    if (o.empty())
+      return *this;
+    return {left < o.left ? left : o.left, top < o.top ? top : o.top,
+            right > o.right ? right : o.right, bottom > o.bottom ? bottom : o.bottom};
+  }
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -51,7 +51,7 @@ bool is_tab_stop(Window* w) {
 }
 
 LRESULT call_dialog_procedure(Window& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  FARPROC procedure(static_cast<std::uint32_t>(dialog.dialog_words[1]));
+  FARPROC procedure(static_cast<std::uint32_t>(dialog.dialog_word(DWL_DLGPROC)));
   return KernelState::current().procedures().call(procedure, dialog.handle, message, wParam,
                                                   lParam);
 }
@@ -135,7 +135,7 @@ bool dialog_key(HWND dialog, MSG& msg) {
         send_command(dialog, GetDlgCtrlID(control));
       } else {
         LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-        send_command(dialog, HIWORD(def) == 0x534B ? LOWORD(def) : IDOK);
+        send_command(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
       }
       return true;
     }
@@ -167,7 +167,7 @@ LRESULT default_dialog_processing(Window& d, UINT message, WPARAM wParam, LPARAM
     }
     case DM_GETDEFID: {
       HWND button = default_button(hwnd);
-      return button ? MAKELPARAM(static_cast<WORD>(GetDlgCtrlID(button)), 0x534B) : 0;
+      return button ? MAKELPARAM(static_cast<WORD>(GetDlgCtrlID(button)), DC_HASDEFID) : 0;
     }
     case WM_SETFOCUS: {
       HWND restore =
@@ -222,7 +222,7 @@ std::optional<BuiltDialog> build_dialog(HINSTANCE instance, const win16::DialogT
   if (d == nullptr)
     return std::nullopt;
   d->is_dialog = true;
-  d->dialog_words[1] = static_cast<LONG>(procedure);
+  d->dialog_word(DWL_DLGPROC) = static_cast<LONG>(procedure);
 
   for (const auto& item : t.items) {
     Rect r = dialog_units_to_pixels(units, item.x, item.y, item.cx, item.cy);
@@ -330,14 +330,15 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* d = window(hwnd);
   if (d == nullptr)
     return 0;
-  if (d->is_dialog && d->dialog_words[1] != 0) {
-    d->dialog_words[0] = 0;
+  if (d->is_dialog && d->dialog_word(DWL_DLGPROC) != 0) {
+    d->dialog_word(DWL_MSGRESULT) = 0;
     LRESULT handled = call_dialog_procedure(*d, message, wParam, lParam);
     if ((d = window(hwnd)) == nullptr)
       return 0;
     if (handled)
-      return message == WM_INITDIALOG ? handled
-                                      : (d->dialog_words[0] ? d->dialog_words[0] : handled);
+      return message == WM_INITDIALOG
+                 ? handled
+                 : (d->dialog_word(DWL_MSGRESULT) ? d->dialog_word(DWL_MSGRESULT) : handled);
   }
   return default_dialog_processing(*d, message, wParam, lParam);
 }

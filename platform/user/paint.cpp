@@ -15,6 +15,18 @@ Window* top_of(Window& w) {
   return window(top_level_of(w.handle));
 }
 
+// The part of its top-level surface a window (or its client area) can have drawn on: what its
+// canvas is clipped to.
+Rect drawable_part(Window& w, bool client_only) {
+  return window_canvas(w, client_only).clip;
+}
+
+// Notes that `w` drew on its top-level surface, for the next present.
+void note_painted(Window& w, bool client_only) {
+  if (Window* top = top_of(w))
+    top->unpresented = top->unpresented.united(drawable_part(w, client_only));
+}
+
 void paint_frame(Window& top) {
   const auto& p = gdi::painter(look_of(top.handle));
   gdi::Canvas c = gdi::Canvas::whole(top.surface);
@@ -23,7 +35,7 @@ void paint_frame(Window& top) {
   Rect r{0, 0, top.rect.width(), top.rect.height()};
   p.window_frame(c, r, top.style, top.text, (top.style & WS_SYSMENU) != 0, state);
   top.frame_dirty = false;
-  top.present_pending = true;
+  top.unpresented = top.surface.bounds();
 }
 
 void paint_tree(HWND hwnd, bool parent_repainted) {
@@ -41,8 +53,7 @@ void paint_tree(HWND hwnd, bool parent_repainted) {
       return;
     w->needs_paint = false;
     w->needs_erase = false;
-    if (Window* top = top_of(*w))
-      top->present_pending = true;
+    note_painted(*w, false);
   }
   std::vector<HWND> children = w->children;
   for (HWND c : children)
@@ -75,16 +86,17 @@ void paint_top_level(Window& top) {
     paint_frame(top);
   top.tree_dirty = false;
   paint_tree(top.handle, false);
-  if (Window* t = window(top.handle); t && t->present_pending) {
-    t->present_pending = false;
-    UserState::current().display().present(t->handle.value, t->surface, t->surface.bounds());
+  if (Window* t = window(top.handle); t && !t->unpresented.empty()) {
+    const Rect painted = t->unpresented;
+    t->unpresented = {};
+    UserState::current().display().present(t->handle.value, t->surface, painted);
   }
 }
 
 bool paint_pending() {
   for (HWND h : windows().top_levels()) {
     Window* t = window(h);
-    if (t && t->visible() && (t->frame_dirty || t->present_pending || t->tree_dirty))
+    if (t && t->visible() && (t->frame_dirty || !t->unpresented.empty() || t->tree_dirty))
       return true;
   }
   return false;
@@ -131,11 +143,8 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (paint == nullptr)
     return;
   gdi::GdiState::current().release_window_dc(paint->hdc);
-  if (Window* w = window(hwnd)) {
-    if (Window* top = window(top_level_of(hwnd)))
-      top->present_pending = true;
-    (void)w;
-  }
+  if (Window* w = window(hwnd))
+    note_painted(*w, true);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -147,8 +156,8 @@ HDC GetDC(HWND hwnd) {
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   gdi::GdiState::current().release_window_dc(hdc);
-  if (Window* top = window(top_level_of(hwnd)))
-    top->present_pending = true;
+  if (Window* w = window(hwnd))
+    note_painted(*w, true);
   return 1;
 }
 

@@ -2,7 +2,9 @@
 //
 // Invalidating marks a window; when the queue is empty the loop paints every marked window of a
 // top-level window in tree order (a parent before its children, since a parent's background
-// covers them), the frame and caption first, then presents the top-level surface to the display.
+// covers them), the frame and caption first, then presents to the display the part of the
+// top-level surface it painted: the smallest rectangle holding every window painted (and every
+// drawing through GetDC since the last present), the whole surface when the frame was painted.
 #pragma once
 
 #include "gdi/canvas.h"

@@ -7,6 +7,7 @@
 
 #include "gdi/surface.h"
 #include "platform/types.h"
+#include "platform/user.h"
 #include "user/services.h"
 
 namespace platform {
@@ -36,7 +37,15 @@ struct Window {
   FARPROC procedure;
   Rect rect;  // child: in the parent's client coordinates; top-level: on the screen
   std::unique_ptr<WindowData> data;
-  LONG dialog_words[3] = {0, 0, 0};  // DWL_MSGRESULT, DWL_DLGPROC, DWL_USER
+  // A dialog's words, at the byte offsets GetWindowLong and SetWindowLong take for them:
+  // DWL_MSGRESULT, DWL_DLGPROC and DWL_USER, one LONG apart.
+  LONG dialog_words[3] = {0, 0, 0};
+  static constexpr int kDialogWordStep = DWL_DLGPROC - DWL_MSGRESULT;
+  static constexpr bool is_dialog_word(int offset) {
+    return offset >= DWL_MSGRESULT && offset <= DWL_USER &&
+           (offset - DWL_MSGRESULT) % kDialogWordStep == 0;
+  }
+  LONG& dialog_word(int offset) { return dialog_words[(offset - DWL_MSGRESULT) / kDialogWordStep]; }
   bool destroying = false;
 
   // Painting.
@@ -47,7 +56,7 @@ struct Window {
   Surface surface;
   bool frame_dirty = true;
   bool tree_dirty = false;  // some window of this top-level one needs painting
-  bool present_pending = false;
+  Rect unpresented;         // the part of the surface painted since the last present
   bool on_display = false;
   HWND last_focus;
 

@@ -427,8 +427,8 @@ LONG GetWindowLong(HWND hwnd, int index) {
     case GWL_EXSTYLE:
       return 0;
     default:
-      if (w->is_dialog && index >= 0 && index <= 8 && index % 4 == 0) {
-        return w->dialog_words[index / 4];
+      if (w->is_dialog && Window::is_dialog_word(index)) {
+        return w->dialog_word(index);
       }
       return 0;
   }
@@ -452,8 +452,8 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
       invalidate_window(*w, true);
       return old;
     default:
-      if (w->is_dialog && index >= 0 && index <= 8 && index % 4 == 0) {
-        w->dialog_words[index / 4] = value;
+      if (w->is_dialog && Window::is_dialog_word(index)) {
+        w->dialog_word(index) = value;
         return old;
       }
       return 0;

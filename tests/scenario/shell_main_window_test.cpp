@@ -1,5 +1,7 @@
 // The main window as a person meets it: its system menu, its look, and the ways it ends.
 #include "scenario/shell_fixture.h"
+#include "user/services.h"
+#include "user/window_manager.h"
 
 namespace shell_tests {
 namespace {
@@ -126,6 +128,34 @@ TEST_F(MainWindow, EachWindowFirstShowsItsFocusedFrame) {
   ASSERT_TRUE(notice) << "no message box for the failed launch";
   first_frame_is_the_focused_one(notice, true, "the message box");
   session().key(VK_RETURN);
+}
+
+// Typing repaints the command box alone, and only that part goes to the display; what it shows is
+// still the whole window as painted. A change of the frame (a new caption) goes out whole.
+TEST_F(MainWindow, AKeyInTheCommandBoxPresentsTheBoxAlone) {
+  write_ini("[Preferences]\nAutoComplete=0\n");
+  start_shell();
+  const platform::HeadlessWindow* shown = session().display().find(main_window().value);
+  ASSERT_NE(shown, nullptr);
+  const platform::Rect box = platform::window_rect_in_top_level(command_box());
+
+  for (const char* typed : {"a", "b", "c"}) {
+    const int presents = shown->presents;
+    session().type(typed);
+    EXPECT_EQ(shown->presents, presents + 1) << typed;
+    EXPECT_FALSE(shown->last_present.empty()) << typed;
+    EXPECT_EQ(shown->last_present.intersect(box), shown->last_present)
+        << typed << ": the present reaches outside the command box";
+    EXPECT_TRUE(shown->pixels == platform::window(main_window())->surface)
+        << typed << ": the display shows other pixels than the window has";
+  }
+  EXPECT_EQ(box_text(), "abc");
+
+  SetWindowText(main_window(), "Renamed");
+  session().idle();
+  EXPECT_EQ(shown->last_present,
+            (platform::Rect{0, 0, shown->pixels.width(), shown->pixels.height()}));
+  EXPECT_TRUE(shown->pixels == platform::window(main_window())->surface);
 }
 
 class Looks : public MainWindow, public ::testing::WithParamInterface<int> {};

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -67,20 +68,31 @@ void HeadlessDisplay::activate(DisplayWindowId id) {
     active_ = id;
 }
 
-void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect&) {
+void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) {
   auto it = windows_.find(id);
   if (it == windows_.end())
     return;
-  it->second.pixels = pixels;
-  ++it->second.presents;
-  if (it->second.visible && it->second.first_shown.width() == 0)
-    it->second.first_shown = pixels;
+  HeadlessWindow& shown = it->second;
+  if (shown.pixels.width() != pixels.width() || shown.pixels.height() != pixels.height()) {
+    shown.pixels = pixels;
+    shown.last_present = pixels.bounds();
+  } else {
+    shown.last_present = dirty.intersect(pixels.bounds());
+    const Rect& part = shown.last_present;
+    for (int y = part.top; y < part.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * pixels.width() + part.left;
+      std::copy_n(pixels.data() + row, part.width(), shown.pixels.data() + row);
+    }
+  }
+  ++shown.presents;
+  if (shown.visible && shown.first_shown.width() == 0)
+    shown.first_shown = shown.pixels;
   // For looking at a headless run: every frame of every window saved as a PNG.
   if (const char* dir = std::getenv("HEADLESS_FRAMES_DIR"); dir != nullptr && *dir != '\0') {
     char name[64];
     std::snprintf(name, sizeof name, "/window%u-frame%04d.png", static_cast<unsigned>(id),
                   it->second.presents);
-    gdi::write_png(pixels, std::string(dir) + name);
+    gdi::write_png(shown.pixels, std::string(dir) + name);
   }
 }
 

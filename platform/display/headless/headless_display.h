@@ -21,7 +21,10 @@ struct HeadlessWindow {
   WindowPlacement placement;
   bool visible = false;
   std::string title;
+  // What is shown: as a real back end does, each present copies only its part of the window's
+  // pixels (all of them when the size changed), so what a present left out stays as it was.
   Surface pixels;
+  Rect last_present;  // the part the last present copied
   // What the window first showed: the pixels presented before it was shown, or else its first
   // present after.
   Surface first_shown;

@@ -55,15 +55,4 @@ ShmBuffer::~ShmBuffer() {
   }
 }
 
-Rect bounding_union(const Rect& a, const Rect& b) {
-  if (a.empty()) {
-    return b;
-  }
-  if (b.empty()) {
-    return a;
-  }
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 }  // namespace platform::wayland

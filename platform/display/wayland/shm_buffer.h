@@ -45,7 +45,4 @@ class ShmBuffer {
   bool busy_ = false;
 };
 
-// The union of two rectangles (an empty one adds nothing).
-Rect bounding_union(const Rect& a, const Rect& b);
-
 }  // namespace platform::wayland

@@ -1,4 +1,4 @@
-// The Wayland backend: each top-level window a Window (toplevel or popup), input from the seat,
+// The Wayland backend: each top-level window a TopLevel (toplevel or popup), input from the seat,
 // and one poll() over the compositor's socket, the signal pipe, the wake pipe and the watched
 // descriptors.
 //
@@ -27,7 +27,7 @@
 #include "display/wayland/seat.h"
 #include "display/wayland/selection.h"
 #include "display/wayland/text_input.h"
-#include "display/wayland/window.h"
+#include "display/wayland/top_level.h"
 
 namespace platform::wayland {
 namespace {
@@ -80,7 +80,7 @@ class WaylandDisplay final : public Display {
   bool sync(std::string* error);
   void pump(int timeout_ms);
   void connection_lost();
-  Window* find(DisplayWindowId id);
+  TopLevel* find(DisplayWindowId id);
   std::optional<WindowRole> role_of(wl_surface* surface);
   void hide_popups_of(DisplayWindowId id);
   void compute_metrics();
@@ -101,7 +101,7 @@ class WaylandDisplay final : public Display {
   std::unique_ptr<TextInput> text_input_;
   std::vector<int> watched_;
   bool lost_ = false;
-  std::map<DisplayWindowId, std::unique_ptr<Window>> windows_;
+  std::map<DisplayWindowId, std::unique_ptr<TopLevel>> windows_;
 };
 
 WaylandDisplay::WaylandDisplay(std::string program_name)
@@ -218,13 +218,13 @@ bool WaylandDisplay::sync(std::string* error) {
   return true;
 }
 
-Window* WaylandDisplay::find(DisplayWindowId id) {
+TopLevel* WaylandDisplay::find(DisplayWindowId id) {
   auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : it->second.get();
 }
 
 std::optional<WindowRole> WaylandDisplay::role_of(wl_surface* surface) {
-  auto* window = static_cast<Window*>(wl_surface_get_user_data(surface));
+  auto* window = static_cast<TopLevel*>(wl_surface_get_user_data(surface));
   if (window == nullptr) {
     return std::nullopt;
   }
@@ -236,7 +236,7 @@ void WaylandDisplay::create_window(DisplayWindowId id, const WindowPlacement& pl
   if (find(id) != nullptr) {
     destroy_window(id);
   }
-  windows_[id] = std::make_unique<Window>(id, placement, services_);
+  windows_[id] = std::make_unique<TopLevel>(id, placement, services_);
 }
 
 void WaylandDisplay::destroy_window(DisplayWindowId id) {
@@ -260,7 +260,7 @@ void WaylandDisplay::hide_popups_of(DisplayWindowId id) {
 }
 
 void WaylandDisplay::move_window(DisplayWindowId id, const Rect& rect) {
-  Window* window = find(id);
+  TopLevel* window = find(id);
   if (window == nullptr) {
     return;
   }
@@ -274,7 +274,7 @@ void WaylandDisplay::move_window(DisplayWindowId id, const Rect& rect) {
 }
 
 void WaylandDisplay::show_window(DisplayWindowId id, bool visible) {
-  Window* window = find(id);
+  TopLevel* window = find(id);
   if (window == nullptr) {
     return;
   }
@@ -290,24 +290,24 @@ void WaylandDisplay::show_window(DisplayWindowId id, bool visible) {
 }
 
 void WaylandDisplay::set_title(DisplayWindowId id, const std::string& utf8_title) {
-  if (Window* window = find(id)) {
+  if (TopLevel* window = find(id)) {
     window->set_title(utf8_title);
   }
 }
 
 void WaylandDisplay::set_modal_for(DisplayWindowId id, DisplayWindowId owner) {
-  if (Window* window = find(id)) {
+  if (TopLevel* window = find(id)) {
     window->set_parent(owner != 0 ? find(owner) : nullptr);
   }
 }
 
 bool WaylandDisplay::begin_move(DisplayWindowId id) {
-  Window* window = find(id);
+  TopLevel* window = find(id);
   return window != nullptr && window->begin_move();
 }
 
 void WaylandDisplay::present(DisplayWindowId id, const Surface& pixels, const Rect& dirty) {
-  if (Window* window = find(id)) {
+  if (TopLevel* window = find(id)) {
     window->present(pixels, dirty);
   }
 }

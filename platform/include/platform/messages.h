@@ -66,6 +66,7 @@
 // ---- Dialog messages
 // -----------------------------------------------------------------------------
 #define DM_GETDEFID (WM_USER + 0)
+#define DC_HASDEFID 0x534B /* HIWORD of DM_GETDEFID's answer when there is a default button */
 #define DM_SETDEFID (WM_USER + 1)
 
 // ---- Button

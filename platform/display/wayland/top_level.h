@@ -25,12 +25,12 @@ struct WindowServices {
   const char* program_name;
 };
 
-class Window {
+class TopLevel {
  public:
-  Window(DisplayWindowId id, const WindowPlacement& placement, WindowServices& services);
-  ~Window();
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
+  TopLevel(DisplayWindowId id, const WindowPlacement& placement, WindowServices& services);
+  ~TopLevel();
+  TopLevel(const TopLevel&) = delete;
+  TopLevel& operator=(const TopLevel&) = delete;
 
   DisplayWindowId id() const { return id_; }
   DisplayWindowId owner() const { return owner_; }
@@ -42,10 +42,10 @@ class Window {
   void set_rect(const Rect& rect);
   void set_title(const std::string& title);
   // The owner a dialog is modal for (a toplevel); nullptr clears it.
-  void set_parent(Window* parent);
+  void set_parent(TopLevel* parent);
 
   // Shows the window; a popup needs its owner shown. False when it cannot be shown.
-  bool show(Window* parent);
+  bool show(TopLevel* parent);
   void hide();
   void present(const Surface& pixels, const Rect& dirty);
   // Lets the compositor move the toplevel from the latest press; false without a toplevel.
@@ -63,8 +63,8 @@ class Window {
                                  std::int32_t width, std::int32_t height);
   static void on_popup_done(void* data, xdg_popup*);
 
-  bool make_toplevel(Window* parent);
-  bool make_popup(Window& parent, bool grab);
+  bool make_toplevel(TopLevel* parent);
+  bool make_popup(TopLevel& parent, bool grab);
   void set_fixed_size();
   void commit_pixels();
   void dismissed();
@@ -75,7 +75,7 @@ class Window {
   Rect rect_;
   std::string title_;
   WindowServices& services_;
-  Window* parent_ = nullptr;  // of a shown popup, or a dialog's owner
+  TopLevel* parent_ = nullptr;  // of a shown popup, or a dialog's owner
   bool grabbed_ = false;
 
   SurfacePtr surface_;

@@ -1,4 +1,4 @@
-#include "display/wayland/window.h"
+#include "display/wayland/top_level.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,17 +19,17 @@ constexpr int kFarOutside = -10000;
 
 }  // namespace
 
-const xdg_surface_listener Window::kSurfaceListener = {.configure = on_configure};
-const xdg_toplevel_listener Window::kToplevelListener = {
+const xdg_surface_listener TopLevel::kSurfaceListener = {.configure = on_configure};
+const xdg_toplevel_listener TopLevel::kToplevelListener = {
     .configure = on_toplevel_configure,
     .close = on_close,
 };
-const xdg_popup_listener Window::kPopupListener = {
+const xdg_popup_listener TopLevel::kPopupListener = {
     .configure = on_popup_configure,
     .popup_done = on_popup_done,
 };
 
-Window::Window(DisplayWindowId id, const WindowPlacement& placement, WindowServices& services)
+TopLevel::TopLevel(DisplayWindowId id, const WindowPlacement& placement, WindowServices& services)
     : id_(id),
       owner_(placement.owner),
       popup_(placement.popup),
@@ -42,11 +42,11 @@ Window::Window(DisplayWindowId id, const WindowPlacement& placement, WindowServi
   }
 }
 
-Window::~Window() {
+TopLevel::~TopLevel() {
   hide();
 }
 
-void Window::set_rect(const Rect& rect) {
+void TopLevel::set_rect(const Rect& rect) {
   const bool resized = rect.width() != rect_.width() || rect.height() != rect_.height();
   rect_ = rect;
   if (resized && toplevel_) {
@@ -54,14 +54,14 @@ void Window::set_rect(const Rect& rect) {
   }
 }
 
-void Window::set_title(const std::string& title) {
+void TopLevel::set_title(const std::string& title) {
   title_ = title;
   if (toplevel_) {
     xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
   }
 }
 
-void Window::set_parent(Window* parent) {
+void TopLevel::set_parent(TopLevel* parent) {
   if (toplevel_) {
     xdg_toplevel_set_parent(toplevel_.get(), parent != nullptr && parent->toplevel_
                                                  ? parent->toplevel_.get()
@@ -70,7 +70,7 @@ void Window::set_parent(Window* parent) {
 }
 
 // Our windows have the size the window system gives them: the compositor should not offer others.
-void Window::set_fixed_size() {
+void TopLevel::set_fixed_size() {
   const Scale& scale = services_.input.scale;
   const int width = scale.surface_size(std::max(1, rect_.width()));
   const int height = scale.surface_size(std::max(1, rect_.height()));
@@ -78,7 +78,7 @@ void Window::set_fixed_size() {
   xdg_toplevel_set_max_size(toplevel_.get(), width, height);
 }
 
-bool Window::show(Window* parent) {
+bool TopLevel::show(TopLevel* parent) {
   if (shown()) {
     return true;
   }
@@ -94,7 +94,7 @@ bool Window::show(Window* parent) {
   return make_popup(*parent, grab);
 }
 
-bool Window::make_toplevel(Window* parent) {
+bool TopLevel::make_toplevel(TopLevel* parent) {
   xdg_surface_.reset(xdg_wm_base_get_xdg_surface(services_.globals.wm_base.get(), surface_.get()));
   xdg_surface_add_listener(xdg_surface_.get(), &kSurfaceListener, this);
   toplevel_.reset(xdg_surface_get_toplevel(xdg_surface_.get()));
@@ -111,7 +111,7 @@ bool Window::make_toplevel(Window* parent) {
 
 // The positioner puts the popup where the window system placed it, relative to its owner: the
 // anchor is a point inside the owner (the protocol wants it there), the offset the rest.
-bool Window::make_popup(Window& parent, bool grab) {
+bool TopLevel::make_popup(TopLevel& parent, bool grab) {
   const Scale& scale = services_.input.scale;
   PositionerPtr positioner(xdg_wm_base_create_positioner(services_.globals.wm_base.get()));
   const int width = scale.surface_size(std::max(1, rect_.width()));
@@ -145,7 +145,7 @@ bool Window::make_popup(Window& parent, bool grab) {
   return true;
 }
 
-void Window::hide() {
+void TopLevel::hide() {
   if (!shown()) {
     return;
   }
@@ -159,7 +159,7 @@ void Window::hide() {
   parent_ = nullptr;
 }
 
-void Window::present(const Surface& pixels, const Rect& dirty) {
+void TopLevel::present(const Surface& pixels, const Rect& dirty) {
   const int scale = services_.input.scale.app;
   const int width = services_.input.scale.buffer_size(std::max(1, pixels.width()));
   const int height = services_.input.scale.buffer_size(std::max(1, pixels.height()));
@@ -169,7 +169,7 @@ void Window::present(const Surface& pixels, const Rect& dirty) {
   });
   ShmBuffer* target = nullptr;
   for (auto& buffer : buffers_) {
-    buffer->stale = bounding_union(buffer->stale, dirty);
+    buffer->stale = buffer->stale.united(dirty);
     if (target == nullptr && !buffer->busy() && buffer->width() == width &&
         buffer->height() == height) {
       target = buffer.get();
@@ -199,11 +199,11 @@ void Window::present(const Surface& pixels, const Rect& dirty) {
     uncommitted_ = pixels.bounds();  // a new size: all of it is new
   }
   latest_ = target;
-  uncommitted_ = bounding_union(uncommitted_, dirty.intersect(pixels.bounds()));
+  uncommitted_ = uncommitted_.united(dirty.intersect(pixels.bounds()));
   commit_pixels();
 }
 
-void Window::commit_pixels() {
+void TopLevel::commit_pixels() {
   if (!configured_ || latest_ == nullptr || uncommitted_.empty()) {
     return;
   }
@@ -220,7 +220,7 @@ void Window::commit_pixels() {
   uncommitted_ = {};
 }
 
-bool Window::begin_move() {
+bool TopLevel::begin_move() {
   if (!toplevel_ || !services_.input.has_press || services_.input.seat == nullptr) {
     return false;
   }
@@ -228,8 +228,8 @@ bool Window::begin_move() {
   return true;
 }
 
-void Window::on_configure(void* data, xdg_surface* surface, std::uint32_t serial) {
-  auto& self = *static_cast<Window*>(data);
+void TopLevel::on_configure(void* data, xdg_surface* surface, std::uint32_t serial) {
+  auto& self = *static_cast<TopLevel*>(data);
   xdg_surface_ack_configure(surface, serial);
   if (!self.configured_) {
     self.configured_ = true;
@@ -239,26 +239,26 @@ void Window::on_configure(void* data, xdg_surface* surface, std::uint32_t serial
   self.commit_pixels();
 }
 
-void Window::on_toplevel_configure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
+void TopLevel::on_toplevel_configure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
 
-void Window::on_close(void* data, xdg_toplevel*) {
-  auto& self = *static_cast<Window*>(data);
+void TopLevel::on_close(void* data, xdg_toplevel*) {
+  auto& self = *static_cast<TopLevel*>(data);
   self.services_.input.push(
       InputEvent{.kind = InputEvent::Kind::close_request, .window = self.id_});
 }
 
-void Window::on_popup_configure(void*, xdg_popup*, std::int32_t, std::int32_t, std::int32_t,
-                                std::int32_t) {}
+void TopLevel::on_popup_configure(void*, xdg_popup*, std::int32_t, std::int32_t, std::int32_t,
+                                  std::int32_t) {}
 
-void Window::on_popup_done(void* data, xdg_popup*) {
-  static_cast<Window*>(data)->dismissed();
+void TopLevel::on_popup_done(void* data, xdg_popup*) {
+  static_cast<TopLevel*>(data)->dismissed();
 }
 
 // The compositor took the popup down. Before its first configure that is a grab refused (the
 // serial was not the latest press): it is shown again without one, for the keyboard. Afterwards
 // it is a press elsewhere, which closes the popup as a press outside it always does.
-void Window::dismissed() {
-  Window* parent = parent_;
+void TopLevel::dismissed() {
+  TopLevel* parent = parent_;
   const bool refused = !configured_ && grabbed_;
   hide();
   if (refused && parent != nullptr) {
