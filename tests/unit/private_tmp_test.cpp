@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "probe/process_fixture.h"
 
@@ -14,20 +16,25 @@ using process_test::TempDir;
 
 // In a child (the namespace stays there): what the private /tmp shows, with `folder` (which lies
 // below the real /tmp) as the current directory. 0 when the folder and its file are back and
-// nothing else is.
+// nothing else is but the test program's own folder, when the build tree lies below /tmp too.
 int private_tmp_from(const std::string& folder) {
   if (chdir(folder.c_str()) != 0)
     return 10;
+  std::error_code error;
+  std::set<std::string> expected{process_test::folder_below_tmp(folder)};
+  std::string program_folder = process_test::folder_below_tmp(
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path());
+  if (!program_folder.empty())
+    expected.insert(program_folder);
   process_test::PrivateTmp tmp = process_test::take_private_tmp();
   if (!tmp.permitted)
     return 77;
   if (!tmp.taken)
     return 11;
-  std::error_code error;
-  int entries = 0;
-  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/tmp", error))
-    ++entries;
-  if (entries != 1)
+  std::set<std::string> shown;
+  for (auto& entry : std::filesystem::directory_iterator("/tmp", error))
+    shown.insert(entry.path().string());
+  if (shown != expected)
     return 12;
   return process_test::read_file(folder + "/marker") == "kept" ? 0 : 13;
 }
