@@ -6,7 +6,7 @@ namespace platform::controls {
 
 namespace {
 
-std::unique_ptr<ButtonBase> make_button(HWND hwnd) {
+std::unique_ptr<Control> make_button(HWND hwnd) {
   switch (style_of(hwnd) & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
@@ -27,12 +27,6 @@ std::unique_ptr<ButtonBase> make_button(HWND hwnd) {
 
 }  // namespace
 
-LRESULT CALLBACK button_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE)
-    set_window_data(hwnd, make_button(hwnd));
-  if (auto* button = window_data<ButtonBase>(hwnd))
-    return button->handle(message, wParam, lParam);
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+const WindowProcedure button_procedure = control_procedure<make_button>;
 
 }  // namespace platform::controls

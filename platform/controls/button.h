@@ -7,6 +7,6 @@
 namespace platform::controls {
 
 inline constexpr const char* kButtonClass = "button";
-LRESULT CALLBACK button_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern const WindowProcedure button_procedure;
 
 }  // namespace platform::controls

@@ -12,49 +12,8 @@ constexpr LRESULT kStateFocus = 0x0008;
 
 }  // namespace
 
-LRESULT ButtonBase::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> ButtonBase::on_control_message(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      on_paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_GETDLGCODE:
-      return dialog_code();
-    case WM_LBUTTONDOWN:
-      on_button_down();
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      on_double_click();
-      return 0;
-    case WM_MOUSEMOVE:
-      on_mouse_move(mouse_point(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      on_button_up(mouse_point(lParam));
-      return 0;
-    case WM_KEYDOWN:
-      on_key_down(wParam, lParam);
-      return 0;
-    case WM_KEYUP:
-      on_key_up(wParam);
-      return 0;
-    case WM_CHAR:
-      return 0;
-    case WM_SETFOCUS:
-      on_set_focus();
-      return 0;
-    case WM_KILLFOCUS:
-      on_kill_focus();
-      return 0;
-    case WM_ENABLE:
-      on_enable();
-      return 0;
-    case WM_CANCELMODE:
-      cancel_press();
-      return 0;
-    case WM_SETTEXT:
-      return on_set_text(wParam, lParam);
     case BM_GETCHECK:
       return check_;
     case BM_SETCHECK:
@@ -69,7 +28,7 @@ LRESULT ButtonBase::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       on_set_style(wParam, lParam != 0);
       return 0;
     default:
-      return DefWindowProc(hwnd_, message, wParam, lParam);
+      return std::nullopt;
   }
 }
 
@@ -77,45 +36,45 @@ void ButtonBase::set_check(int check) {
   if (!keeps_check() || check == check_)
     return;
   check_ = check;
-  repaint(hwnd_);
-  accessibility_events().check_changed(hwnd_);
+  repaint(hwnd());
+  accessibility_events().check_changed(hwnd());
 }
 
 gdi::PartState ButtonBase::part_state() const {
   gdi::PartState state;
   state.pressed = pressed_;
   state.focused = focused_;
-  state.disabled = !IsWindowEnabled(hwnd_);
+  state.disabled = !IsWindowEnabled(hwnd());
   state.checked = check_ != 0;
   return state;
 }
 
 void ButtonBase::on_paint() {
-  PaintScope scope(hwnd_);
+  PaintScope scope(hwnd());
   paint(scope, part_state());
 }
 
-void ButtonBase::on_button_down() {
-  if (!takes_clicks() || !IsWindowEnabled(hwnd_))
+void ButtonBase::on_button_down(POINT) {
+  if (!takes_clicks() || !IsWindowEnabled(hwnd()))
     return;
-  if (GetFocus() != hwnd_) {
+  if (GetFocus() != hwnd()) {
     focus_by_mouse_ = true;
-    SetFocus(hwnd_);
+    SetFocus(hwnd());
     focus_by_mouse_ = false;
   }
   start_mouse_press(true);
 }
 
-void ButtonBase::on_double_click() {
-  if (!takes_clicks() || !IsWindowEnabled(hwnd_))
+void ButtonBase::on_double_click(POINT point) {
+  if (!takes_clicks() || !IsWindowEnabled(hwnd()))
     return;
   if (!reports_double_click()) {
-    on_button_down();
+    on_button_down(point);
     return;
   }
   // The press shows, but its release is no click: the double-click itself is the second one.
   start_mouse_press(false);
-  notify_parent(hwnd_, BN_DOUBLECLICKED);
+  notify_parent(hwnd(), BN_DOUBLECLICKED);
 }
 
 void ButtonBase::on_mouse_move(POINT point) {
@@ -134,7 +93,7 @@ void ButtonBase::on_button_up(POINT point) {
     click();
 }
 
-void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
+void ButtonBase::on_key_down(UINT key, LPARAM flags) {
   if (!takes_clicks())
     return;
   const bool repeat = is_key_repeat(flags);
@@ -149,7 +108,7 @@ void ButtonBase::on_key_down(WPARAM key, LPARAM flags) {
   }
 }
 
-void ButtonBase::on_key_up(WPARAM key) {
+void ButtonBase::on_key_up(UINT key) {
   if (key != VK_SPACE || !key_tracking_)
     return;
   key_tracking_ = false;
@@ -162,7 +121,7 @@ void ButtonBase::on_key_up(WPARAM key) {
 void ButtonBase::on_set_focus() {
   focused_ = true;
   state_changed(ODA_FOCUS);
-  repaint(hwnd_);
+  repaint(hwnd());
   if (!focus_by_mouse_)
     on_focus_from_keyboard();
 }
@@ -171,18 +130,18 @@ void ButtonBase::on_kill_focus() {
   cancel_press();
   focused_ = false;
   state_changed(ODA_FOCUS);
-  repaint(hwnd_);
+  repaint(hwnd());
 }
 
-void ButtonBase::on_enable() {
-  if (!IsWindowEnabled(hwnd_))
+void ButtonBase::on_enable(bool) {
+  if (!IsWindowEnabled(hwnd()))
     cancel_press();
-  repaint(hwnd_);
+  repaint(hwnd());
 }
 
-LRESULT ButtonBase::on_set_text(WPARAM wParam, LPARAM lParam) {
-  LRESULT result = DefWindowProc(hwnd_, WM_SETTEXT, wParam, lParam);
-  repaint(hwnd_);
+LRESULT ButtonBase::on_set_text(LPCSTR text) {
+  LRESULT result = Control::on_set_text(text);
+  repaint(hwnd());
   return result;
 }
 
@@ -197,23 +156,23 @@ LRESULT ButtonBase::on_get_state() const {
 void ButtonBase::on_set_style(WPARAM style, bool redraw) {
   // Only a push button changes its type: the dialog manager moves the default between them.
   auto is_push = [](DWORD type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON; };
-  if (!is_push(style_of(hwnd_) & BS_TYPEMASK) || !is_push(style & BS_TYPEMASK))
+  if (!is_push(style_of(hwnd()) & BS_TYPEMASK) || !is_push(style & BS_TYPEMASK))
     return;
-  DWORD kept = style_of(hwnd_) & ~static_cast<DWORD>(BS_TYPEMASK);
-  SetWindowLong(hwnd_, GWL_STYLE, static_cast<LONG>(kept | (style & BS_TYPEMASK)));
+  DWORD kept = style_of(hwnd()) & ~static_cast<DWORD>(BS_TYPEMASK);
+  SetWindowLong(hwnd(), GWL_STYLE, static_cast<LONG>(kept | (style & BS_TYPEMASK)));
   if (redraw)
-    repaint(hwnd_);
+    repaint(hwnd());
 }
 
 bool ButtonBase::inside(POINT point) const {
-  return client_rect(hwnd_).contains(point.x, point.y);
+  return client_rect(hwnd()).contains(point.x, point.y);
 }
 
 void ButtonBase::start_mouse_press(bool click_on_release) {
   key_tracking_ = false;
   mouse_tracking_ = true;
   click_on_release_ = click_on_release;
-  SetCapture(hwnd_);
+  SetCapture(hwnd());
   set_pressed(true);
 }
 
@@ -222,13 +181,13 @@ void ButtonBase::set_pressed(bool pressed) {
     return;
   pressed_ = pressed;
   state_changed(ODA_SELECT);
-  repaint(hwnd_);
+  repaint(hwnd());
 }
 
 void ButtonBase::cancel_press() {
   if (mouse_tracking_) {
     mouse_tracking_ = false;
-    if (GetCapture() == hwnd_)
+    if (GetCapture() == hwnd())
       ReleaseCapture();
   }
   key_tracking_ = false;
@@ -237,7 +196,7 @@ void ButtonBase::cancel_press() {
 
 void ButtonBase::click() {
   on_click();
-  notify_parent(hwnd_, BN_CLICKED);
+  notify_parent(hwnd(), BN_CLICKED);
 }
 
 }  // namespace platform::controls

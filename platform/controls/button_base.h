@@ -6,16 +6,13 @@
 // BN_CLICKED to the parent, sent last, because the parent may destroy the button in answer.
 #pragma once
 
-#include "controls/control_support.h"
+#include "controls/control.h"
 
 namespace platform::controls {
 
-class ButtonBase : public WindowData {
+class ButtonBase : public Control {
  public:
-  explicit ButtonBase(HWND hwnd) : hwnd_(hwnd) {}
-
-  // The button's window procedure after creation.
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  explicit ButtonBase(HWND hwnd) : Control(hwnd) {}
 
  protected:
   virtual void paint(const PaintScope& paint, const gdi::PartState& state) = 0;
@@ -34,23 +31,25 @@ class ButtonBase : public WindowData {
   // A click made by the button itself; ends in BN_CLICKED.
   void click_now() { click(); }
 
-  HWND hwnd() const { return hwnd_; }
   int check() const { return check_; }
   void set_check(int check);
   gdi::PartState part_state() const;
 
  private:
-  void on_paint();
-  void on_button_down();
-  void on_double_click();
-  void on_mouse_move(POINT point);
-  void on_button_up(POINT point);
-  void on_key_down(WPARAM key, LPARAM flags);
-  void on_key_up(WPARAM key);
-  void on_set_focus();
-  void on_kill_focus();
-  void on_enable();
-  LRESULT on_set_text(WPARAM wParam, LPARAM lParam);
+  void on_paint() override;
+  UINT on_get_dialog_code(const MSG*) override { return dialog_code(); }
+  void on_button_down(POINT) override;
+  void on_double_click(POINT) override;
+  void on_mouse_move(POINT point) override;
+  void on_button_up(POINT point) override;
+  void on_key_down(UINT key, LPARAM flags) override;
+  void on_key_up(UINT key) override;
+  void on_set_focus() override;
+  void on_kill_focus() override;
+  void on_enable(bool) override;
+  void on_cancel_mode() override { cancel_press(); }
+  LRESULT on_set_text(LPCSTR text) override;
+  std::optional<LRESULT> on_control_message(UINT message, WPARAM wParam, LPARAM lParam) override;
   void on_set_state(bool pressed);
   LRESULT on_get_state() const;
   void on_set_style(WPARAM style, bool redraw);
@@ -61,7 +60,6 @@ class ButtonBase : public WindowData {
   void cancel_press();
   void click();  // ends in BN_CLICKED
 
-  HWND hwnd_;
   int check_ = 0;
   bool pressed_ = false;
   bool focused_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control.h"
 #include "controls/control_support.h"
 #include "controls/edit.h"
 #include "controls/list_box.h"
@@ -21,69 +22,38 @@ int frame_inset(HWND hwnd) {
   return look_of(hwnd) == Look::three_d ? 2 : 1;
 }
 
-class ComboBox final : public WindowData {
+class ComboBox final : public Control {
  public:
   explicit ComboBox(HWND hwnd)
-      : hwnd_(hwnd), items_(std::make_shared<ListModel>(has_style(hwnd, CBS_SORT))) {}
+      : Control(hwnd), items_(std::make_shared<ListModel>(has_style(hwnd, CBS_SORT))) {}
 
   bool accepts_companion() const { return !is_drop_down_list(); }
   void attach(std::unique_ptr<ComboBoxCompanion> companion) { companion_ = std::move(companion); }
 
   void create() {
-    open_height_ = client_rect(hwnd_).height();
+    open_height_ = client_rect(hwnd()).height();
     shrink_to_closed_height();
     create_field();
     create_list();
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+ private:
+  void on_create() override { create(); }
+  void on_set_focus() override { SetFocus(field_); }
+  LRESULT on_set_text(LPCSTR text) override {
+    set_field_text(text ? text : "", false);
+    return TRUE;
+  }
+  LRESULT on_get_text(WPARAM size, LPSTR buffer) override {
+    return SendMessage(field_, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer));
+  }
+  LRESULT on_get_text_length() override { return SendMessage(field_, WM_GETTEXTLENGTH, 0, 0); }
+  void on_cancel_mode() override { close_list(); }
+  void on_size() override { place_field(); }
+
+  // The box's own messages: those of its list go to the list.
+  std::optional<LRESULT> on_control_message(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case WM_PAINT:
-        on_paint();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_DESTROY:
-        on_destroy();
-        return 0;
-      case WM_SETFOCUS:
-        SetFocus(field_);
-        return 0;
-      case WM_ENABLE:
-        on_enable();
-        return 0;
-      case WM_GETDLGCODE:
-        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
-      case WM_SETTEXT:
-        set_field_text(text_param(lParam), false);
-        return TRUE;
-      case WM_GETTEXT:
-      case WM_GETTEXTLENGTH:
-        return SendMessage(field_, message, wParam, lParam);
-      case WM_COMMAND:
-        on_field_command(lParam);
-        return 0;
-      case WM_KEYDOWN:
-        on_key_down(wParam);
-        return 0;
-      case WM_CHAR:
-        on_char(wParam);
-        return 0;
-      case WM_SYSKEYDOWN:
-        return on_system_key_down(wParam, lParam);
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK:
-        on_button_down();
-        return 0;
-      case WM_MOUSEWHEEL:
-        on_wheel(static_cast<short>(wParam));
-        return 0;
-      case WM_CANCELMODE:
-        close_list();
-        return 0;
-      case WM_SIZE:
-        place_field();
-        return 0;
       case CB_ADDSTRING:
         return to_list(LB_ADDSTRING, wParam, lParam);
       case CB_INSERTSTRING:
@@ -123,18 +93,17 @@ class ComboBox final : public WindowData {
         SendMessage(field_, EM_SETSEL, 0, lParam);
         return TRUE;
       default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
- private:
   static LPCSTR text_param(LPARAM lParam) {
     auto* text = reinterpret_cast<LPCSTR>(lParam);
     return text ? text : "";
   }
   // CBS_DROPDOWNLIST: the field only shows the selected item; letters choose one.
-  bool is_drop_down_list() const { return (style_of(hwnd_) & 3) == CBS_DROPDOWNLIST; }
-  HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd_, GWW_HINSTANCE)); }
+  bool is_drop_down_list() const { return (style_of(hwnd()) & 3) == CBS_DROPDOWNLIST; }
+  HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd(), GWW_HINSTANCE)); }
   // The list's messages go to the drop-down while it exists, else straight to the items.
   LRESULT to_list(UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsWindow(list_))
@@ -144,44 +113,44 @@ class ComboBox final : public WindowData {
 
   // ---- Layout ----
   int closed_height() const {
-    return gdi::dialog_font().height() + 2 * frame_inset(hwnd_) + kFieldPadding;
+    return gdi::dialog_font().height() + 2 * frame_inset(hwnd()) + kFieldPadding;
   }
   int button_width() const { return GetSystemMetrics(SM_CXVSCROLL); }
   Rect button_rect() const {
-    Rect r = client_rect(hwnd_);
+    Rect r = client_rect(hwnd());
     return {r.right - button_width(), r.top, r.right, r.bottom};
   }
   // In the flat look the field's frame and the button's share their dividing line.
   Rect field_frame() const {
-    Rect r = client_rect(hwnd_);
-    int shared = look_of(hwnd_) == Look::flat ? 1 : 0;
+    Rect r = client_rect(hwnd());
+    int shared = look_of(hwnd()) == Look::flat ? 1 : 0;
     return {r.left, r.top, r.right - button_width() + shared, r.bottom};
   }
   Rect field_inner() const {
     Rect f = field_frame();
-    int inset = frame_inset(hwnd_);
+    int inset = frame_inset(hwnd());
     return {f.left + inset, f.top + inset, f.right - inset, f.bottom - inset};
   }
 
   void shrink_to_closed_height() {
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(hwnd(), &r);
     POINT corner{r.left, r.top};
-    if (HWND parent = GetParent(hwnd_))
+    if (HWND parent = GetParent(hwnd()))
       ScreenToClient(parent, &corner);
-    MoveWindow(hwnd_, corner.x, corner.y, r.right - r.left, closed_height(), FALSE);
+    MoveWindow(hwnd(), corner.x, corner.y, r.right - r.left, closed_height(), FALSE);
   }
 
   void create_field() {
     DWORD style = WS_CHILD | WS_VISIBLE;
-    if (has_style(hwnd_, CBS_AUTOHSCROLL))
+    if (has_style(hwnd(), CBS_AUTOHSCROLL))
       style |= ES_AUTOHSCROLL;
     if (is_drop_down_list())
       style |= ES_READONLY;
     Rect f = field_inner();
-    std::string text = stored_text(hwnd_);
+    std::string text = stored_text(hwnd());
     field_ = CreateWindow(kEditClass, text.c_str(), style, f.left, f.top, f.width(), f.height(),
-                          hwnd_, HMENU(static_cast<WORD>(kComboFieldId)), instance(), nullptr);
+                          hwnd(), HMENU(static_cast<WORD>(kComboFieldId)), instance(), nullptr);
   }
 
   void place_field() {
@@ -189,18 +158,18 @@ class ComboBox final : public WindowData {
       return;
     Rect f = field_inner();
     MoveWindow(field_, f.left, f.top, f.width(), f.height(), TRUE);
-    repaint(hwnd_);
+    repaint(hwnd());
   }
 
   void create_list() {
     DWORD style = WS_POPUP | WS_BORDER | WS_VSCROLL;
-    if (has_style(hwnd_, CBS_SORT))
+    if (has_style(hwnd(), CBS_SORT))
       style |= LBS_SORT;
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(hwnd(), &r);
     list_ = CreateWindow(kDropDownListClass, "", style, r.left, r.bottom, r.right - r.left,
-                         list_height(), top_level_of(hwnd_), HMENU(), instance(), nullptr);
-    HWND self = hwnd_;
+                         list_height(), top_level_of(hwnd()), HMENU(), instance(), nullptr);
+    HWND self = hwnd();
     auto report = [self](DropDownEvent event, int item) {
       if (auto* combo = window_data<ComboBox>(self))
         combo->on_list_report(event, item);
@@ -213,11 +182,11 @@ class ComboBox final : public WindowData {
   }
 
   // ---- Painting ----
-  void on_paint() {
-    PaintScope scope(hwnd_);
-    const auto& look = painter_for(hwnd_);
+  void on_paint() override {
+    PaintScope scope(hwnd());
+    const auto& look = painter_for(hwnd());
     gdi::PartState state;
-    state.disabled = !IsWindowEnabled(hwnd_);
+    state.disabled = !IsWindowEnabled(hwnd());
     Rect inner = look.field_border(scope.canvas(), field_frame(), state);
     gdi::fill_rect(scope.canvas(), inner, look.window_background());
     gdi::PartState button = state;
@@ -251,22 +220,23 @@ class ComboBox final : public WindowData {
     return std::string(buffer.data());
   }
 
-  void on_field_command(LPARAM lParam) {
-    if (LOWORD(lParam) != field_.value)
+  // What the field tells its box.
+  void on_command(HWND child, WORD code) override {
+    if (child != field_)
       return;
-    switch (HIWORD(lParam)) {
+    switch (code) {
       case EN_SETFOCUS:
-        notify_parent(hwnd_, CBN_SETFOCUS);
+        notify_parent(hwnd(), CBN_SETFOCUS);
         break;
       case EN_KILLFOCUS:
         close_list();
         if (companion_)
           companion_->on_focus_lost();
-        notify_parent(hwnd_, CBN_KILLFOCUS);
+        notify_parent(hwnd(), CBN_KILLFOCUS);
         break;
       case EN_UPDATE:
         if (!setting_text_)
-          notify_parent(hwnd_, CBN_EDITUPDATE);
+          notify_parent(hwnd(), CBN_EDITUPDATE);
         break;
       case EN_CHANGE:
         if (setting_text_)
@@ -274,7 +244,7 @@ class ComboBox final : public WindowData {
         select_matching_item();
         if (companion_)
           companion_->on_text_edited();
-        notify_parent(hwnd_, CBN_EDITCHANGE);
+        notify_parent(hwnd(), CBN_EDITCHANGE);
         break;
       default:
         break;
@@ -324,21 +294,21 @@ class ComboBox final : public WindowData {
     to_list(LB_SETCURSEL, static_cast<WPARAM>(next), 0);
     selection_at_open_ = next;
     set_field_text(item_text(next).c_str(), true);
-    notify_parent(hwnd_, CBN_SELCHANGE);
+    notify_parent(hwnd(), CBN_SELCHANGE);
   }
 
   int page_size() const { return std::max(1, list_height() / list_item_height() - 1); }
 
   // ---- Keyboard (the field passes these on) ----
   // While the list is open, Enter and Esc work it instead of the dialog.
-  LRESULT on_get_dialog_code(const MSG* message) {
+  UINT on_get_dialog_code(const MSG* message) override {
     bool list_key =
         message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
     bool wanted = (open_ && list_key) || (companion_ && companion_->wants_dialog_key(message));
     return DLGC_WANTARROWS | DLGC_WANTCHARS | (wanted ? DLGC_WANTALLKEYS : 0);
   }
 
-  void on_key_down(WPARAM key) {
+  void on_key_down(UINT key, LPARAM) override {
     if (companion_ && companion_->on_key(key))
       return;
     switch (key) {
@@ -375,7 +345,7 @@ class ComboBox final : public WindowData {
   }
 
   // A letter typed in a drop-down list's field chooses the next item starting with it.
-  void on_char(WPARAM code) {
+  void on_char(WPARAM code) override {
     if (code <= 0x20 || code >= 0x80)
       return;
     char letter = static_cast<char>(code);
@@ -387,22 +357,23 @@ class ComboBox final : public WindowData {
       choose(static_cast<int>(found));
   }
 
-  LRESULT on_system_key_down(WPARAM key, LPARAM flags) {
+  LRESULT on_system_key_down(UINT key, LPARAM flags) override {
     if (key == VK_DOWN || key == VK_UP) {
       toggle_list();
       return 0;
     }
-    return DefWindowProc(hwnd_, WM_SYSKEYDOWN, key, flags);
+    return Control::on_system_key_down(key, flags);
   }
 
   // ---- Mouse ----
-  void on_button_down() {
+  void on_button_down(POINT) override {
     if (GetFocus() != field_)
       SetFocus(field_);
     toggle_list();
   }
+  void on_double_click(POINT point) override { on_button_down(point); }
 
-  void on_wheel(int delta) {
+  void on_wheel(int delta, LPARAM) override {
     if (open_) {
       to_list(WM_MOUSEWHEEL, static_cast<WPARAM>(delta), 0);
     } else if (delta != 0) {
@@ -418,19 +389,19 @@ class ComboBox final : public WindowData {
       return;
     if (companion_)
       companion_->on_list_opening();
-    notify_parent(hwnd_, CBN_DROPDOWN);
+    notify_parent(hwnd(), CBN_DROPDOWN);
     select_matching_item();
     selection_at_open_ = static_cast<int>(to_list(LB_GETCURSEL, 0, 0));
     place_list();
     open_ = true;
     ShowWindow(list_, SW_SHOW);
     SetCapture(list_);
-    repaint(hwnd_);
+    repaint(hwnd());
   }
 
   void place_list() {
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(hwnd(), &r);
     int height = list_height();
     int y = r.bottom;
     if (y + height > GetSystemMetrics(SM_CYSCREEN) && r.top - height >= 0)
@@ -443,7 +414,7 @@ class ComboBox final : public WindowData {
 
   void close_list() {
     if (hide_list())
-      notify_parent(hwnd_, CBN_CLOSEUP);
+      notify_parent(hwnd(), CBN_CLOSEUP);
   }
 
   bool hide_list() {
@@ -453,7 +424,7 @@ class ComboBox final : public WindowData {
     if (GetCapture() == list_)
       ReleaseCapture();
     ShowWindow(list_, SW_HIDE);
-    repaint(hwnd_);
+    repaint(hwnd());
     return true;
   }
 
@@ -481,7 +452,7 @@ class ComboBox final : public WindowData {
     bool changed = item != selection_at_open_;
     selection_at_open_ = item;
     bool was_open = hide_list();
-    HWND self = hwnd_;  // the parent may destroy the box when told
+    HWND self = hwnd();  // the parent may destroy the box when told
     if (changed)
       notify_parent(self, CBN_SELCHANGE);
     if (was_open && IsWindow(self))
@@ -497,12 +468,12 @@ class ComboBox final : public WindowData {
   }
 
   // ---- Life ----
-  void on_enable() {
-    EnableWindow(field_, IsWindowEnabled(hwnd_));
-    repaint(hwnd_);
+  void on_enable(bool) override {
+    EnableWindow(field_, IsWindowEnabled(hwnd()));
+    repaint(hwnd());
   }
 
-  void on_destroy() {
+  void on_destroy() override {
     companion_.reset();
     if (open_ && GetCapture() == list_)
       ReleaseCapture();
@@ -511,7 +482,6 @@ class ComboBox final : public WindowData {
       DestroyWindow(list_);
   }
 
-  HWND hwnd_;
   HWND field_;
   HWND list_;
   std::shared_ptr<ListModel> items_;
@@ -532,16 +502,6 @@ bool attach_companion(HWND box, std::unique_ptr<ComboBoxCompanion> companion) {
   return true;
 }
 
-LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    auto combo = std::make_unique<ComboBox>(hwnd);
-    ComboBox* made = combo.get();
-    set_window_data(hwnd, std::move(combo));
-    made->create();
-  }
-  if (auto* combo = window_data<ComboBox>(hwnd))
-    return combo->handle(message, wParam, lParam);
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+const WindowProcedure combo_box_procedure = control_procedure<make_control<ComboBox>>;
 
 }  // namespace platform::controls

@@ -21,7 +21,7 @@ namespace platform::controls {
 
 inline constexpr const char* kComboBoxClass = "combobox";
 inline constexpr int kComboFieldId = 1001;
-LRESULT CALLBACK combo_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern const WindowProcedure combo_box_procedure;
 
 // Something a combo box carries along (auto-completion): it hears what the user does in the field
 // before the box acts on it, and lives as long as the box.

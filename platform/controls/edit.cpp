@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/utf8.h"
+#include "controls/control.h"
 #include "controls/control_support.h"
 #include "controls/edit_text.h"
 #include "controls/edit_undo.h"
@@ -33,82 +34,27 @@ bool parent_is_combo_box(HWND hwnd) {
   return parent && GetClassName(parent, name, sizeof name) > 0 && strcasecmp(name, "combobox") == 0;
 }
 
-class EditField final : public WindowData {
+class EditField final : public Control {
  public:
   // The field keeps the only copy of its text: the window's own is handed over at creation.
-  explicit EditField(HWND hwnd) : hwnd_(hwnd), in_combo_(parent_is_combo_box(hwnd)) {
+  explicit EditField(HWND hwnd) : Control(hwnd), in_combo_(parent_is_combo_box(hwnd)) {
     text_.set_text(stored_text(hwnd));
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+ private:
+  // ---- The window's messages ----
+  void on_enable(bool) override { repaint(hwnd()); }
+  void on_size() override { keep_caret_visible(); }
+  LRESULT on_get_text_length() override { return static_cast<LRESULT>(text_.text().size()); }
+  void on_cancel_mode() override { end_drag(); }
+  void on_cut() override { cut(); }
+  void on_copy() override { copy(); }
+  void on_paste() override { paste(); }
+  void on_clear() override { clear(); }
+
+  std::optional<LRESULT> on_control_message(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case WM_PAINT:
-        on_paint();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_GETDLGCODE:
-        return on_get_dialog_code(reinterpret_cast<const MSG*>(lParam));
-      case WM_SETTEXT:
-        on_set_text(reinterpret_cast<LPCSTR>(lParam));
-        return TRUE;
-      case WM_GETTEXT:
-        return on_get_text(wParam, reinterpret_cast<LPSTR>(lParam));
-      case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(text_.text().size());
-      case WM_KEYDOWN:
-        on_key_down(wParam, lParam);
-        return 0;
-      case WM_SYSKEYDOWN:
-        return on_system_key_down(wParam, lParam);
-      case WM_CHAR:
-        on_char(wParam);
-        return 0;
-      case WM_LBUTTONDOWN:
-        on_button_down(mouse_point(lParam));
-        return 0;
-      case WM_LBUTTONDBLCLK:
-        on_double_click(mouse_point(lParam));
-        return 0;
-      case WM_MOUSEMOVE:
-        on_mouse_move(mouse_point(lParam));
-        return 0;
-      case WM_LBUTTONUP:
-        on_button_up();
-        return 0;
-      case WM_MBUTTONDOWN:
-        on_middle_button_down(mouse_point(lParam));
-        return 0;
-      case WM_MOUSEWHEEL:
-        return on_wheel(wParam, lParam);
-      case WM_SETFOCUS:
-        on_set_focus();
-        return 0;
-      case WM_KILLFOCUS:
-        on_kill_focus();
-        return 0;
-      case WM_CANCELMODE:
-        end_drag();
-        return 0;
-      case WM_ENABLE:
-        repaint(hwnd_);
-        return 0;
-      case WM_SIZE:
-        keep_caret_visible();
-        return 0;
-      case WM_CUT:
-        cut();
-        return 0;
-      case WM_COPY:
-        copy();
-        return 0;
-      case WM_PASTE:
-        paste();
-        return 0;
-      case WM_CLEAR:
-        clear();
-        return 0;
       case EM_GETSEL:
         return on_get_selection();
       case EM_SETSEL:
@@ -121,7 +67,6 @@ class EditField final : public WindowData {
         limit_ = wParam ? wParam : kLargestLimit;
         return 0;
       case EM_UNDO:
-      case WM_UNDO:
         return on_undo();
       case EM_CANUNDO:
         return undo_.can_undo() ? TRUE : FALSE;
@@ -129,26 +74,25 @@ class EditField final : public WindowData {
         undo_.clear();
         return 0;
       default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
- private:
   // ---- Geometry ----
   bool draws_own_border() const {
-    if (!has_style(hwnd_, WS_BORDER))
+    if (!has_style(hwnd(), WS_BORDER))
       return false;
     RECT outer;
-    GetWindowRect(hwnd_, &outer);
-    Rect inner = client_rect(hwnd_);
+    GetWindowRect(hwnd(), &outer);
+    Rect inner = client_rect(hwnd());
     return outer.right - outer.left == inner.width() && outer.bottom - outer.top == inner.height();
   }
   // The field inside the border, measured once per paint or hit without drawing.
   Rect field_rect() const {
-    Rect r = client_rect(hwnd_);
+    Rect r = client_rect(hwnd());
     if (!draws_own_border())
       return r;
-    int inset = look_of(hwnd_) == Look::three_d ? 2 : 1;
+    int inset = look_of(hwnd()) == Look::three_d ? 2 : 1;
     return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
   }
   Rect text_area() const {
@@ -158,8 +102,8 @@ class EditField final : public WindowData {
   const gdi::Font& font() const { return gdi::dialog_font(); }
   // The text as shown: the caret and the selection are drawn where their characters show.
   gdi::LineLayout layout() const { return font().lay_out(text_.text()); }
-  bool auto_scrolls() const { return has_style(hwnd_, ES_AUTOHSCROLL); }
-  bool editable() const { return !has_style(hwnd_, ES_READONLY); }
+  bool auto_scrolls() const { return has_style(hwnd(), ES_AUTOHSCROLL); }
+  bool editable() const { return !has_style(hwnd(), ES_READONLY); }
   // The field of a drop-down list (CBS_DROPDOWNLIST): its box takes its keys, letters and clicks.
   bool list_field() const { return in_combo_ && !editable(); }
 
@@ -187,13 +131,13 @@ class EditField final : public WindowData {
   }
 
   // ---- Painting ----
-  void on_paint() {
-    PaintScope scope(hwnd_);
-    const auto& look = painter_for(hwnd_);
+  void on_paint() override {
+    PaintScope scope(hwnd());
+    const auto& look = painter_for(hwnd());
     gdi::PartState state;
     state.focused = focused_;
-    state.disabled = !IsWindowEnabled(hwnd_);
-    Rect r = client_rect(hwnd_);
+    state.disabled = !IsWindowEnabled(hwnd());
+    Rect r = client_rect(hwnd());
     Rect field = draws_own_border() ? look.field_border(scope.canvas(), r, state) : r;
     gdi::fill_rect(scope.canvas(), field, look.window_background());
     Rect area = text_area();
@@ -207,7 +151,7 @@ class EditField final : public WindowData {
     const std::string& text = text_.text();
     int x = area.left - scroll_x_;
     int y = area.top + (area.height() - font().height()) / 2;
-    bool show_selection = text_.has_selection() && (focused_ || has_style(hwnd_, ES_NOHIDESEL));
+    bool show_selection = text_.has_selection() && (focused_ || has_style(hwnd(), ES_NOHIDESEL));
     std::size_t from = show_selection ? text_.selection_start() : text.size();
     std::size_t to = show_selection ? text_.selection_end() : text.size();
     Pixel ink = look.text_color(state);
@@ -227,21 +171,22 @@ class EditField final : public WindowData {
 
   // An input method shows the text being composed at the caret.
   void report_caret(int x, int y) {
-    const Rect client = client_rect_in_top_level(hwnd_);
+    const Rect client = client_rect_in_top_level(hwnd());
     const int left = client.left + x, top = client.top + y;
-    UserState::current().display().set_caret(top_level_of(hwnd_).value,
+    UserState::current().display().set_caret(top_level_of(hwnd()).value,
                                              Rect{left, top, left + 1, top + font().height()});
   }
 
   // ---- Text messages ----
-  void on_set_text(LPCSTR text) {
+  LRESULT on_set_text(LPCSTR text) override {
     text_.set_text(text ? text : "");
     undo_.clear();
     scroll_x_ = 0;
     text_changed();
+    return TRUE;
   }
 
-  LRESULT on_get_text(WPARAM size, LPSTR buffer) const {
+  LRESULT on_get_text(WPARAM size, LPSTR buffer) override {
     if (size == 0 || buffer == nullptr)
       return 0;
     std::string_view copied = utf8::cut(text_.text(), size - 1u);
@@ -265,8 +210,8 @@ class EditField final : public WindowData {
       text_.select(start, last);
     }
     keep_caret_visible();
-    repaint(hwnd_);
-    accessibility_events().caret_moved(hwnd_);
+    repaint(hwnd());
+    accessibility_events().caret_moved(hwnd());
   }
 
   void on_replace_selection(LPCSTR text) {
@@ -277,8 +222,8 @@ class EditField final : public WindowData {
 
   // ---- Keyboard ----
   // In a combo box with its list open, Enter and Esc work the list instead of the dialog.
-  LRESULT on_get_dialog_code(const MSG* message) const {
-    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  UINT on_get_dialog_code(const MSG* message) override {
+    UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     bool list_key =
         message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
     if (in_combo_ && list_key && box_wants_key(message)) {
@@ -291,7 +236,7 @@ class EditField final : public WindowData {
   bool box_wants_key(const MSG* message) const {
     WPARAM key = message ? message->wParam : 0;
     LRESULT code =
-        SendMessage(GetParent(hwnd_), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(message));
+        SendMessage(GetParent(hwnd()), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(message));
     return (code & DLGC_WANTALLKEYS) != 0;
   }
 
@@ -300,10 +245,10 @@ class EditField final : public WindowData {
            key == VK_RETURN || key == VK_ESCAPE;
   }
 
-  void on_key_down(WPARAM key, LPARAM flags) {
+  void on_key_down(UINT key, LPARAM flags) override {
     bool home_or_end = key == VK_HOME || key == VK_END;
     if (in_combo_ && (works_the_list(key) || (list_field() && home_or_end))) {
-      SendMessage(GetParent(hwnd_), WM_KEYDOWN, key, flags);
+      SendMessage(GetParent(hwnd()), WM_KEYDOWN, key, flags);
       return;
     }
     bool shift = key_down(VK_SHIFT);
@@ -338,16 +283,16 @@ class EditField final : public WindowData {
     }
   }
 
-  LRESULT on_system_key_down(WPARAM key, LPARAM flags) {
+  LRESULT on_system_key_down(UINT key, LPARAM flags) override {
     if (in_combo_ && (key == VK_DOWN || key == VK_UP)) {
-      SendMessage(GetParent(hwnd_), WM_SYSKEYDOWN, key, flags);
+      SendMessage(GetParent(hwnd()), WM_SYSKEYDOWN, key, flags);
       return 0;
     }
     if (key == VK_BACK) {
       on_undo();
       return 0;
     }
-    return DefWindowProc(hwnd_, WM_SYSKEYDOWN, key, flags);
+    return Control::on_system_key_down(key, flags);
   }
 
   void on_insert_key(bool shift, bool ctrl) {
@@ -381,9 +326,9 @@ class EditField final : public WindowData {
   }
 
   // Characters beyond the 16-bit range arrive as two WM_CHARs, a surrogate pair.
-  void on_char(WPARAM code) {
+  void on_char(WPARAM code) override {
     if (list_field()) {
-      SendMessage(GetParent(hwnd_), WM_CHAR, code, 0);
+      SendMessage(GetParent(hwnd()), WM_CHAR, code, 0);
       return;
     }
     if (!editable())
@@ -430,21 +375,21 @@ class EditField final : public WindowData {
   }
 
   // ---- Mouse ----
-  void on_button_down(POINT point) {
+  void on_button_down(POINT point) override {
     if (list_field()) {
       pass_click_to_box();
       return;
     }
-    if (GetFocus() != hwnd_)
-      SetFocus(hwnd_);
+    if (GetFocus() != hwnd())
+      SetFocus(hwnd());
     std::size_t p = position_at(point.x);
     text_.select(key_down(VK_SHIFT) ? text_.anchor() : p, p);
     dragging_ = true;
-    SetCapture(hwnd_);
+    SetCapture(hwnd());
     selection_moved();
   }
 
-  void on_double_click(POINT point) {
+  void on_double_click(POINT point) override {
     if (list_field()) {
       pass_click_to_box();
       return;
@@ -460,59 +405,59 @@ class EditField final : public WindowData {
   }
 
   void pass_click_to_box() {
-    if (GetFocus() != hwnd_)
-      SetFocus(hwnd_);
-    SendMessage(GetParent(hwnd_), WM_LBUTTONDOWN, 0, 0);
+    if (GetFocus() != hwnd())
+      SetFocus(hwnd());
+    SendMessage(GetParent(hwnd()), WM_LBUTTONDOWN, 0, 0);
   }
 
-  void on_mouse_move(POINT point) {
+  void on_mouse_move(POINT point) override {
     if (!dragging_)
       return;
     text_.select(text_.anchor(), position_at(point.x));
     selection_moved();
   }
 
-  void on_button_up() { end_drag(); }
+  void on_button_up(POINT) override { end_drag(); }
 
   void end_drag() {
     if (!dragging_)
       return;
     dragging_ = false;
-    if (GetCapture() == hwnd_)
+    if (GetCapture() == hwnd())
       ReleaseCapture();
     offer_primary();
   }
 
   // A middle click pastes the primary selection (the text last selected anywhere) at the click.
-  void on_middle_button_down(POINT point) {
+  void on_middle_button_down(POINT point) override {
     if (!editable())
       return;
-    if (GetFocus() != hwnd_)
-      SetFocus(hwnd_);
+    if (GetFocus() != hwnd())
+      SetFocus(hwnd());
     std::size_t p = position_at(point.x);
     text_.select(p, p);
     insert_typed(UserState::current().display().primary_text(), Change::other);
     selection_moved();
   }
 
-  LRESULT on_wheel(WPARAM wParam, LPARAM lParam) {
+  // In a combo box the wheel steps through the box's items.
+  void on_wheel(int delta, LPARAM where) override {
     if (in_combo_)
-      return SendMessage(GetParent(hwnd_), WM_MOUSEWHEEL, wParam, lParam);
-    return DefWindowProc(hwnd_, WM_MOUSEWHEEL, wParam, lParam);
+      SendMessage(GetParent(hwnd()), WM_MOUSEWHEEL, static_cast<WPARAM>(delta), where);
   }
 
   // ---- Focus ----
-  void on_set_focus() {
+  void on_set_focus() override {
     focused_ = true;
-    repaint(hwnd_);
-    notify_parent(hwnd_, EN_SETFOCUS);
+    repaint(hwnd());
+    notify_parent(hwnd(), EN_SETFOCUS);
   }
 
-  void on_kill_focus() {
+  void on_kill_focus() override {
     focused_ = false;
     end_drag();
-    repaint(hwnd_);
-    notify_parent(hwnd_, EN_KILLFOCUS);
+    repaint(hwnd());
+    notify_parent(hwnd(), EN_KILLFOCUS);
   }
 
   // ---- Clipboard ----
@@ -554,7 +499,7 @@ class EditField final : public WindowData {
       return replaced.changed;
     });
     if (truncated)
-      notify_parent(hwnd_, EN_MAXTEXT);
+      notify_parent(hwnd(), EN_MAXTEXT);
   }
 
   // The longest start of `line` (whole characters) that keeps the text within the field's width
@@ -569,7 +514,7 @@ class EditField final : public WindowData {
   }
 
   // ---- Undo ----
-  LRESULT on_undo() {
+  LRESULT on_undo() override {
     if (!editable())
       return FALSE;
     std::optional<EditText> restored = undo_.undo(text_);
@@ -593,8 +538,8 @@ class EditField final : public WindowData {
   // ---- After a change ----
   void selection_moved() {
     keep_caret_visible();
-    repaint(hwnd_);
-    accessibility_events().caret_moved(hwnd_);
+    repaint(hwnd());
+    accessibility_events().caret_moved(hwnd());
     if (!dragging_)
       offer_primary();
   }
@@ -607,14 +552,13 @@ class EditField final : public WindowData {
 
   // The text lives here, not in the window: the screen reader hears of the change from the field.
   void text_changed() {
-    accessibility_events().text_changed(hwnd_);
+    accessibility_events().text_changed(hwnd());
     keep_caret_visible();
-    repaint(hwnd_);
-    notify_parent(hwnd_, EN_UPDATE);
-    notify_parent(hwnd_, EN_CHANGE);
+    repaint(hwnd());
+    notify_parent(hwnd(), EN_UPDATE);
+    notify_parent(hwnd(), EN_CHANGE);
   }
 
-  HWND hwnd_;
   bool in_combo_;
   EditText text_;
   EditUndo undo_;
@@ -627,12 +571,6 @@ class EditField final : public WindowData {
 
 }  // namespace
 
-LRESULT CALLBACK edit_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE)
-    set_window_data(hwnd, std::make_unique<EditField>(hwnd));
-  if (auto* field = window_data<EditField>(hwnd))
-    return field->handle(message, wParam, lParam);
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+const WindowProcedure edit_procedure = control_procedure<make_control<EditField>>;
 
 }  // namespace platform::controls

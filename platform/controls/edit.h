@@ -16,6 +16,6 @@
 namespace platform::controls {
 
 inline constexpr const char* kEditClass = "edit";
-LRESULT CALLBACK edit_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern const WindowProcedure edit_procedure;
 
 }  // namespace platform::controls

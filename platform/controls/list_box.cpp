@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/control.h"
 #include "controls/control_support.h"
 #include "controls/list_model.h"
 #include "controls/scroll_bar.h"
@@ -21,10 +22,10 @@ int signed_index(WPARAM wParam) {
   return static_cast<short>(wParam);
 }
 
-class ListBox final : public WindowData {
+class ListBox final : public Control {
  public:
   explicit ListBox(HWND hwnd)
-      : hwnd_(hwnd), model_(std::make_shared<ListModel>(has_style(hwnd, LBS_SORT))) {}
+      : Control(hwnd), model_(std::make_shared<ListModel>(has_style(hwnd, LBS_SORT))) {}
 
   void become_drop_down(DropDownReport report, std::shared_ptr<ListModel> model) {
     report_ = std::move(report);
@@ -32,49 +33,15 @@ class ListBox final : public WindowData {
     scroll_to(0);
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+ private:
+  UINT on_get_dialog_code(const MSG*) override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void on_set_focus() override { on_focus(true, LBN_SETFOCUS); }
+  void on_kill_focus() override { on_focus(false, LBN_KILLFOCUS); }
+  void on_enable(bool) override { scroll_to(top_); }
+  void on_size() override { scroll_to(top_); }
+
+  std::optional<LRESULT> on_control_message(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case WM_PAINT:
-        on_paint();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-      case WM_KEYDOWN:
-        on_key_down(wParam);
-        return 0;
-      case WM_CHAR:
-        on_char(wParam);
-        return 0;
-      case WM_LBUTTONDOWN:
-        on_button_down(mouse_point(lParam));
-        return 0;
-      case WM_LBUTTONDBLCLK:
-        on_double_click(mouse_point(lParam));
-        return 0;
-      case WM_MOUSEMOVE:
-        on_mouse_move(mouse_point(lParam));
-        return 0;
-      case WM_LBUTTONUP:
-        on_button_up(mouse_point(lParam));
-        return 0;
-      case WM_MOUSEWHEEL:
-        on_wheel(static_cast<short>(wParam));
-        return 0;
-      case WM_SETFOCUS:
-        on_focus(true, LBN_SETFOCUS);
-        return 0;
-      case WM_KILLFOCUS:
-        on_focus(false, LBN_KILLFOCUS);
-        return 0;
-      case WM_CANCELMODE:
-        on_cancel_mode();
-        return 0;
-      case WM_ENABLE:
-      case WM_SIZE:
-        scroll_to(top_);
-        return 0;
       case LB_GETTOPINDEX:
         return top_;
       case LB_SETTOPINDEX:
@@ -84,33 +51,32 @@ class ListBox final : public WindowData {
           after_model_message(message);
           return *result;
         }
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
- private:
   bool is_drop_down() const { return static_cast<bool>(report_); }
   int selected() const { return model_->selected; }
 
   // ---- Geometry ----
   bool draws_own_frame() const {
-    if (!is_drop_down() && !has_style(hwnd_, WS_BORDER))
+    if (!is_drop_down() && !has_style(hwnd(), WS_BORDER))
       return false;
     RECT outer;
-    GetWindowRect(hwnd_, &outer);
-    Rect inner = client_rect(hwnd_);
+    GetWindowRect(hwnd(), &outer);
+    Rect inner = client_rect(hwnd());
     return outer.right - outer.left == inner.width() && outer.bottom - outer.top == inner.height();
   }
   Rect inner_rect() const {
-    Rect r = client_rect(hwnd_);
+    Rect r = client_rect(hwnd());
     if (!draws_own_frame())
       return r;
-    int inset = !is_drop_down() && look_of(hwnd_) == Look::three_d ? 2 : 1;
+    int inset = !is_drop_down() && look_of(hwnd()) == Look::three_d ? 2 : 1;
     return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
   }
   int rows_that_fit() const { return std::max(1, inner_rect().height() / list_item_height()); }
   bool shows_bar() const {
-    return has_style(hwnd_, WS_VSCROLL) && model_->items.count() > rows_that_fit();
+    return has_style(hwnd(), WS_VSCROLL) && model_->items.count() > rows_that_fit();
   }
   Rect bar_rect() const {
     Rect inner = inner_rect();
@@ -143,18 +109,18 @@ class ListBox final : public WindowData {
   }
 
   // ---- Painting ----
-  void on_paint() {
-    PaintScope scope(hwnd_);
-    const auto& look = painter_for(hwnd_);
+  void on_paint() override {
+    PaintScope scope(hwnd());
+    const auto& look = painter_for(hwnd());
     const gdi::Canvas& c = scope.canvas();
     gdi::PartState state;
-    state.disabled = !IsWindowEnabled(hwnd_);
+    state.disabled = !IsWindowEnabled(hwnd());
     state.focused = focused_;
     if (draws_own_frame()) {
       if (is_drop_down()) {
-        look.popup_frame(c, client_rect(hwnd_));
+        look.popup_frame(c, client_rect(hwnd()));
       } else {
-        look.field_border(c, client_rect(hwnd_), state);
+        look.field_border(c, client_rect(hwnd()), state);
       }
     }
     Rect rows = rows_rect();
@@ -205,15 +171,15 @@ class ListBox final : public WindowData {
     model_->selected = index;
     if (index >= 0)
       make_visible(index);
-    repaint(hwnd_);
+    repaint(hwnd());
   }
 
   // A selection the user made: reported with LBS_NOTIFY when it changed.
   void user_select(int index) {
     int before = model_->selected;
     select(index);
-    if (model_->selected != before && !is_drop_down() && has_style(hwnd_, LBS_NOTIFY)) {
-      notify_parent(hwnd_, LBN_SELCHANGE);
+    if (model_->selected != before && !is_drop_down() && has_style(hwnd(), LBS_NOTIFY)) {
+      notify_parent(hwnd(), LBN_SELCHANGE);
     }
   }
 
@@ -226,11 +192,11 @@ class ListBox final : public WindowData {
 
   void scroll_to(int top) {
     top_ = std::clamp(top, 0, highest_top());
-    repaint(hwnd_);
+    repaint(hwnd());
   }
 
   // ---- Keyboard ----
-  void on_key_down(WPARAM key) {
+  void on_key_down(UINT key, LPARAM) override {
     if (model_->items.count() == 0)
       return;
     int page = std::max(1, visible_rows() - 1);
@@ -261,7 +227,7 @@ class ListBox final : public WindowData {
     user_select(std::clamp(to, 0, model_->items.count() - 1));
   }
 
-  void on_char(WPARAM code) {
+  void on_char(WPARAM code) override {
     if (code <= 0x20 || code >= 0x80)
       return;
     char letter = static_cast<char>(code);
@@ -271,13 +237,13 @@ class ListBox final : public WindowData {
   }
 
   // ---- Mouse ----
-  void on_button_down(POINT point) {
-    if (is_drop_down() && !client_rect(hwnd_).contains(point.x, point.y)) {
+  void on_button_down(POINT point) override {
+    if (is_drop_down() && !client_rect(hwnd()).contains(point.x, point.y)) {
       report_(DropDownEvent::cancelled, model_->selected);
       return;
     }
-    if (!is_drop_down() && GetFocus() != hwnd_)
-      SetFocus(hwnd_);
+    if (!is_drop_down() && GetFocus() != hwnd())
+      SetFocus(hwnd());
     if (shows_bar() && bar_rect().contains(point.x, point.y)) {
       on_bar_press(point);
       return;
@@ -286,7 +252,7 @@ class ListBox final : public WindowData {
       return;
     mouse_ = Mouse::selecting;
     if (!is_drop_down())
-      SetCapture(hwnd_);
+      SetCapture(hwnd());
     user_select(item_at(point.y));
   }
 
@@ -310,14 +276,14 @@ class ListBox final : public WindowData {
         mouse_ = Mouse::thumb;
         thumb_grip_ = point.y - bar.track_top() - bar.thumb_top();
         if (!is_drop_down())
-          SetCapture(hwnd_);
+          SetCapture(hwnd());
         break;
       case ScrollBarGeometry::Part::none:
         break;
     }
   }
 
-  void on_mouse_move(POINT point) {
+  void on_mouse_move(POINT point) override {
     if (mouse_ == Mouse::thumb) {
       auto bar = bar_geometry();
       scroll_to(bar.top_for_thumb_at(point.y - bar.track_top() - thumb_grip_));
@@ -333,10 +299,10 @@ class ListBox final : public WindowData {
     user_select(index);
   }
 
-  void on_button_up(POINT point) {
+  void on_button_up(POINT point) override {
     Mouse was = mouse_;
     mouse_ = Mouse::idle;
-    if (!is_drop_down() && GetCapture() == hwnd_)
+    if (!is_drop_down() && GetCapture() == hwnd())
       ReleaseCapture();
     if (is_drop_down() && was == Mouse::selecting && rows_rect().contains(point.x, point.y) &&
         model_->items.valid(model_->selected)) {
@@ -349,18 +315,18 @@ class ListBox final : public WindowData {
     }
   }
 
-  void on_double_click(POINT point) {
+  void on_double_click(POINT point) override {
     if (is_drop_down()) {
       on_button_down(point);
       return;
     }
     on_button_down(point);
-    if (mouse_ == Mouse::selecting && has_style(hwnd_, LBS_NOTIFY) && model_->selected >= 0) {
-      notify_parent(hwnd_, LBN_DBLCLK);
+    if (mouse_ == Mouse::selecting && has_style(hwnd(), LBS_NOTIFY) && model_->selected >= 0) {
+      notify_parent(hwnd(), LBN_DBLCLK);
     }
   }
 
-  void on_wheel(int delta) {
+  void on_wheel(int delta, LPARAM) override {
     int steps = std::max(1, std::abs(delta) / kWheelStep) * kRowsPerWheelStep;
     scroll_to(delta > 0 ? top_ - steps : top_ + steps);
   }
@@ -369,24 +335,23 @@ class ListBox final : public WindowData {
     focused_ = focused;
     if (!focused)
       on_cancel_mode();
-    repaint(hwnd_);
-    if (has_style(hwnd_, LBS_NOTIFY))
-      notify_parent(hwnd_, code);
+    repaint(hwnd());
+    if (has_style(hwnd(), LBS_NOTIFY))
+      notify_parent(hwnd(), code);
   }
 
   // The window system takes the mouse away (the program lost the desktop's focus): a drop-down
   // closes.
-  void on_cancel_mode() {
-    if (mouse_ != Mouse::idle && !is_drop_down() && GetCapture() == hwnd_)
+  void on_cancel_mode() override {
+    if (mouse_ != Mouse::idle && !is_drop_down() && GetCapture() == hwnd())
       ReleaseCapture();
     mouse_ = Mouse::idle;
-    if (is_drop_down() && IsWindowVisible(hwnd_))
+    if (is_drop_down() && IsWindowVisible(hwnd()))
       report_(DropDownEvent::cancelled, model_->selected);
   }
 
   enum class Mouse { idle, selecting, thumb };
 
-  HWND hwnd_;
   std::shared_ptr<ListModel> model_;
   int top_ = 0;
   bool focused_ = false;
@@ -397,13 +362,7 @@ class ListBox final : public WindowData {
 
 }  // namespace
 
-LRESULT CALLBACK list_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE)
-    set_window_data(hwnd, std::make_unique<ListBox>(hwnd));
-  if (auto* list = window_data<ListBox>(hwnd))
-    return list->handle(message, wParam, lParam);
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+const WindowProcedure list_box_procedure = control_procedure<make_control<ListBox>>;
 
 void make_drop_down(HWND list, DropDownReport report, std::shared_ptr<ListModel> model) {
   if (auto* data = window_data<ListBox>(list))

@@ -20,7 +20,7 @@ namespace platform::controls {
 
 inline constexpr const char* kListBoxClass = "listbox";
 inline constexpr const char* kDropDownListClass = "combolbox";
-LRESULT CALLBACK list_box_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern const WindowProcedure list_box_procedure;
 
 enum class DropDownEvent { picked, cancelled };
 using DropDownReport = std::function<void(DropDownEvent event, int item)>;

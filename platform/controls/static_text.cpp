@@ -1,5 +1,6 @@
 #include "controls/static_text.h"
 
+#include "controls/control.h"
 #include "controls/control_support.h"
 #include "controls/text_wrap.h"
 #include "gdi/text.h"
@@ -9,45 +10,35 @@ namespace platform::controls {
 
 namespace {
 
-class StaticControl final : public WindowData {
+class StaticControl final : public Control {
  public:
-  explicit StaticControl(HWND hwnd) : hwnd_(hwnd) {
+  explicit StaticControl(HWND hwnd) : Control(hwnd) {
     if (is_icon())
       load_icon();
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+ private:
+  bool lets_the_mouse_through() const override { return true; }
+  UINT on_get_dialog_code(const MSG*) override { return DLGC_STATIC; }
+  void on_enable(bool) override { repaint(hwnd()); }
+
+  std::optional<LRESULT> on_control_message(UINT message, WPARAM wParam, LPARAM) override {
     switch (message) {
-      case WM_PAINT:
-        on_paint();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_NCHITTEST:
-        return HTTRANSPARENT;
-      case WM_GETDLGCODE:
-        return DLGC_STATIC;
-      case WM_SETTEXT:
-        return on_set_text(wParam, lParam);
-      case WM_ENABLE:
-        repaint(hwnd_);
-        return 0;
       case STM_GETICON:
         return icon_.value;
       case STM_SETICON:
         return set_icon(HICON(static_cast<WORD>(wParam))).value;
       default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
- private:
-  DWORD type() const { return style_of(hwnd_) & SS_TYPEMASK; }
+  DWORD type() const { return style_of(hwnd()) & SS_TYPEMASK; }
   bool is_icon() const { return type() == SS_ICON; }
 
   void load_icon() {
-    std::string name = stored_text(hwnd_);
-    HINSTANCE instance(GetWindowWord(hwnd_, GWW_HINSTANCE));
+    std::string name = stored_text(hwnd());
+    HINSTANCE instance(GetWindowWord(hwnd(), GWW_HINSTANCE));
     if (!name.empty())
       set_icon(LoadIcon(instance, name.c_str()));
   }
@@ -57,32 +48,32 @@ class StaticControl final : public WindowData {
     icon_ = icon;
     if (icon_)
       fit_to_icon();
-    repaint(hwnd_);
+    repaint(hwnd());
     return previous;
   }
 
   void fit_to_icon() {
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(hwnd(), &r);
     POINT corner{r.left, r.top};
-    if (HWND parent = GetParent(hwnd_))
+    if (HWND parent = GetParent(hwnd()))
       ScreenToClient(parent, &corner);
-    MoveWindow(hwnd_, corner.x, corner.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+    MoveWindow(hwnd(), corner.x, corner.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                TRUE);
   }
 
-  LRESULT on_set_text(WPARAM wParam, LPARAM lParam) {
-    LRESULT result = DefWindowProc(hwnd_, WM_SETTEXT, wParam, lParam);
+  LRESULT on_set_text(LPCSTR text) override {
+    LRESULT result = Control::on_set_text(text);
     if (is_icon())
       load_icon();
-    repaint(hwnd_);
+    repaint(hwnd());
     return result;
   }
 
-  void on_paint() {
-    PaintScope scope(hwnd_);
-    const auto& look = painter_for(hwnd_);
-    Rect r = client_rect(hwnd_);
+  void on_paint() override {
+    PaintScope scope(hwnd());
+    const auto& look = painter_for(hwnd());
+    Rect r = client_rect(hwnd());
     gdi::fill_rect(scope.canvas(), r, look.dialog_background());
     if (is_icon()) {
       if (icon_)
@@ -90,14 +81,14 @@ class StaticControl final : public WindowData {
       return;
     }
     gdi::PartState state;
-    state.disabled = !IsWindowEnabled(hwnd_);
+    state.disabled = !IsWindowEnabled(hwnd());
     paint_text(scope.canvas(), r, look.text_color(state));
   }
 
   void paint_text(const gdi::Canvas& c, const Rect& r, Pixel ink) {
     const gdi::Font& font = gdi::dialog_font();
-    std::string text = stored_text(hwnd_);
-    bool prefixes = !has_style(hwnd_, SS_NOPREFIX);
+    std::string text = stored_text(hwnd());
+    bool prefixes = !has_style(hwnd(), SS_NOPREFIX);
     auto measure = [&font, prefixes](std::string_view s) {
       return prefixes ? gdi::prefixed_width(font, s) : font.text_width(s);
     };
@@ -125,19 +116,11 @@ class StaticControl final : public WindowData {
     return r.left;
   }
 
-  HWND hwnd_;
   HICON icon_;
 };
 
 }  // namespace
 
-LRESULT CALLBACK static_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE)
-    set_window_data(hwnd, std::make_unique<StaticControl>(hwnd));
-  if (auto* control = window_data<StaticControl>(hwnd)) {
-    return control->handle(message, wParam, lParam);
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+const WindowProcedure static_procedure = control_procedure<make_control<StaticControl>>;
 
 }  // namespace platform::controls

@@ -9,6 +9,6 @@
 namespace platform::controls {
 
 inline constexpr const char* kStaticClass = "static";
-LRESULT CALLBACK static_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern const WindowProcedure static_procedure;
 
 }  // namespace platform::controls
