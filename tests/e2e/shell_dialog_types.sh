@@ -5,7 +5,7 @@
 # size through a resize, a maximize and a full-screen request; dialogs stand where the dialog
 # manager put them relative to their owner.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1" --wm
+shell_begin "$1"
 client="$BIN_DIR/desktop-client"
 
 # expect_told_place WINDOW WHAT: the manager was told the window's place and its one size, and

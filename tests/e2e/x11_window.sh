@@ -3,7 +3,7 @@
 # server: nothing there manages the window.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-start_x
+start_x --bare
 
 start_probe probe --title "Window probe" --at 120,70
 id=$(find_window "Window probe")
