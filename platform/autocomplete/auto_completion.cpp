@@ -6,6 +6,7 @@
 #include "autocomplete/recent_list_source.h"
 #include "platform/autocomplete.h"
 #include "platform/user.h"
+#include "user/idle_work.h"
 
 namespace platform::autocomplete {
 
@@ -15,12 +16,12 @@ constexpr int kPageRows = 8;
 
 // Path rows are unique among themselves (one per name), so only the few recent rows are remembered
 // to keep a path row from showing twice.
-void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
+void append_path_rows(std::vector<std::string>& rows, const std::vector<std::string>& path_rows) {
   const std::unordered_set<std::string> recent(rows.begin(), rows.end());
   rows.reserve(rows.size() + path_rows.size());
-  for (std::string& row : path_rows) {
+  for (const std::string& row : path_rows) {
     if (!recent.contains(row))
-      rows.push_back(std::move(row));
+      rows.push_back(row);
   }
 }
 
@@ -40,20 +41,70 @@ std::vector<std::string> without_repeats(std::vector<std::string> rows) {
 AutoCompletion::AutoCompletion(HWND box, DWORD sources)
     : box_(box),
       sources_(sources),
-      popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }) {
+      popup_(box, [this](controls::DropDownEvent event, int row) { on_popup_report(event, row); }),
+      paths_([this](const std::string& text, Suggestions found) {
+        on_path_answer(text, std::move(found));
+      }),
+      self_(std::make_shared<AutoCompletion*>(this)) {
+  // What the first key needs is made once the first frame is out, before that key comes.
+  run_when_idle([self = std::weak_ptr<AutoCompletion*>(self_)] {
+    if (auto alive = self.lock())
+      (*alive)->prepare();
+  });
+}
+
+void AutoCompletion::prepare() {
+  popup_.prepare();
+  if (sources_ & ACO_FILESYSTEM)
+    paths_.prepare();
 }
 
 // ---- Gathering ----
-Suggestions AutoCompletion::suggestions_for(const std::string& text) {
-  Suggestions found;
+// The recent rows now; the path rows when the lookup answers.
+void AutoCompletion::ask_for(const std::string& text) {
+  recent_rows_.clear();
   if (sources_ & ACO_RECENTLIST)
-    found.rows = without_repeats(recent_suggestions(box_, text));
-  if (sources_ & ACO_FILESYSTEM) {
-    Suggestions paths = path_suggestions(text, directories_);
-    append_path_rows(found.rows, std::move(paths.rows));
-    found.more = paths.more;
+    recent_rows_ = without_repeats(recent_suggestions(box_, text));
+  if (sources_ & ACO_FILESYSTEM)
+    paths_.ask(text);
+}
+
+// Typing on in a word narrows what the last answer offered: its rows that begin with the text
+// stand until the answer for the text comes. A text that does not go on from the answered one has
+// none meanwhile.
+std::vector<std::string> AutoCompletion::path_rows_that_fit() const {
+  std::vector<std::string> rows;
+  if (answered_.empty() || !typed_.starts_with(answered_))
+    return rows;
+  for (const std::string& row : answer_rows_) {
+    if (row.starts_with(typed_))
+      rows.push_back(row);
   }
-  return found;
+  return rows;
+}
+
+// An answer that comes while the user steps through the rows would move them under the highlight:
+// it is left out, and the rows stay as they are.
+void AutoCompletion::on_path_answer(const std::string& text, Suggestions found) {
+  if (text != typed_ || !field_has_focus() || (popup_.is_open() && popup_.highlighted() >= 0))
+    return;
+  answer_rows_ = std::move(found.rows);
+  more_ = found.more;
+  answered_ = text;
+  show_rows();
+}
+
+void AutoCompletion::show_rows() {
+  std::vector<std::string> rows = recent_rows_;
+  append_path_rows(rows, path_rows_that_fit());
+  suggestion_rows_ = static_cast<int>(rows.size());
+  if (rows.empty()) {
+    popup_.close();  // an answer may still bring rows
+    return;
+  }
+  if (more_ && typed_.starts_with(answered_))
+    rows.emplace_back(kMoreRow);
+  popup_.show(rows);
 }
 
 // While the box's own list is down, typing works that list as it always did.
@@ -62,22 +113,17 @@ void AutoCompletion::on_text_edited() {
     return;
   typed_ = field_text();
   if (typed_.empty()) {
-    directories_.forget();
+    paths_.cancel(/*emptied=*/true);
+    answered_.clear();
     close();
     return;
   }
-  Suggestions found = suggestions_for(typed_);
-  suggestion_rows_ = static_cast<int>(found.rows.size());
-  if (found.rows.empty()) {
-    close();
-    return;
-  }
-  if (found.more)
-    found.rows.emplace_back(kMoreRow);
-  popup_.show(found.rows);
+  ask_for(typed_);
+  show_rows();
 }
 
 void AutoCompletion::close() {
+  paths_.cancel();
   popup_.close();
 }
 

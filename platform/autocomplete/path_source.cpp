@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "autocomplete/directory_faults.h"
+
 namespace platform::autocomplete {
 
 namespace {
@@ -77,6 +79,7 @@ bool offered(const DirectoryEntry& entry, std::string_view prefix) {
 }  // namespace
 
 Suggestions path_suggestions(std::string_view text, DirectoryCache& directories) {
+  wait_while_directory_reads_held();
   Suggestions result;
   PathWord path = path_at_end(text);
   if (path.directory.empty() && path.name_prefix.empty())

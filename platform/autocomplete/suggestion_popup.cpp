@@ -31,6 +31,13 @@ void SuggestionPopup::create_window() {
   controls::make_drop_down(window_, report_, rows_);
 }
 
+void SuggestionPopup::prepare() {
+  if (IsWindow(window_))
+    return;
+  create_window();
+  place(kMostVisibleRows);  // the size it mostly opens at: that first resize is done
+}
+
 void SuggestionPopup::show(const std::vector<std::string>& rows) {
   if (!IsWindow(window_))
     create_window();

@@ -24,6 +24,9 @@ class SuggestionPopup {
   SuggestionPopup(const SuggestionPopup&) = delete;
   SuggestionPopup& operator=(const SuggestionPopup&) = delete;
 
+  // Makes the popup's window, hidden and at the size of eight rows, so that its first opening
+  // costs what the later ones do.
+  void prepare();
   // Shows `rows` with none highlighted, opening the popup when it is closed.
   void show(const std::vector<std::string>& rows);
   void close();

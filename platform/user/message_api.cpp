@@ -6,9 +6,11 @@
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
 #include "user/desktop_launch.h"
+#include "user/idle_work.h"
 #include "user/message_loop.h"
 #include "user/message_port_link.h"
 #include "user/paint.h"
+#include "user/thread_mail.h"
 #include "user/user_state.h"
 #include "user/window_manager.h"
 
@@ -39,6 +41,7 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
         break;
     }
     wm.port().deliver();
+    run_thread_mail();
     launches.end_overdue();
     if (wm.peek_posted(filter))
       continue;
@@ -46,6 +49,8 @@ std::optional<MSG> next_message(HWND filter, bool remove, bool wait) {
       paint_all();
       continue;
     }
+    if (run_idle_work())
+      continue;
     accessibility_events().loop_idle();
     if (!wait)
       return std::nullopt;

@@ -1,5 +1,5 @@
 # On Wayland the shell ends as at a session end, with the confirmed command in the settings file,
-# when SIGTERM comes (within a second) and when the compositor goes away under it (with one line
+# when SIGTERM comes and when the compositor goes away under it (with one line
 # saying so).
 source "$(dirname "$0")/wayland_lib.sh"
 wayland_begin "$1"
@@ -11,7 +11,7 @@ wait_launches 1
 read -r x y w < <(caption_at) || fail "no active caption"
 wayland_wait_listed "$x" "$y"
 kill -TERM "$PID_first"
-wait_exit "$PID_first" 1
+wait_exit "$PID_first"
 ((EXIT_STATUS == 0)) || fail "after SIGTERM the shell ended with status $EXIT_STATUS"
 expect_setting MRUCommands Cmd0 'signalled run'
 

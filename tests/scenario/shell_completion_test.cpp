@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "autocomplete/directory_faults.h"
 #include "controls/list_box.h"
 #include "gdi/painter.h"
 #include "scenario/shell_fixture.h"
@@ -516,6 +517,75 @@ TEST_F(Completion, ThePopupIsGoneWithTheShell) {
   close_shell();
   EXPECT_FALSE(session().running());
   EXPECT_EQ(session().live_objects(), testing_support::Session::LiveObjects{});
+}
+
+// ---- A file system that does not answer ---------------------------------------------------
+
+// The path suggestions' reading of the file system waits, as on a stalled network file system,
+// for as long as the test holds it: the keys are handled and shown meanwhile, and the shell closes.
+class StalledFileSystem : public Completion {
+ protected:
+  StalledFileSystem() {
+    testing_support::SessionOptions options;
+    options.wait_for_other_threads = false;
+    make_session(options);
+  }
+  ~StalledFileSystem() override { platform::autocomplete::hold_directory_reads(false); }
+
+  static void hold(bool held) { platform::autocomplete::hold_directory_reads(held); }
+  bool wait_for_a_held_read() {
+    return session().wait_until([] { return platform::autocomplete::held_directory_reads() > 0; });
+  }
+};
+
+TEST_F(StalledFileSystem, KeysAreShownAtOnceWithTheRecentRowsAndThePathRowsFollow) {
+  make_tree();
+  start_in(tree_, {"alpaca"});
+  const platform::Surface before = session().pixels(main_window());
+  hold(true);
+  session().type("alp");
+  ASSERT_TRUE(wait_for_a_held_read());
+  EXPECT_EQ(box_text(), "alp");
+  EXPECT_FALSE(session().pixels(main_window()) == before) << "the typed text is not shown";
+  EXPECT_EQ(rows(), (Rows{"alpaca"}));
+  session().type("a");
+  EXPECT_EQ(box_text(), "alpa") << "a key while the read hangs";
+  hold(false);
+  EXPECT_TRUE(session().wait_until([&] { return rows() == Rows{"alpaca"}; }));
+  session().key(VK_BACK);
+  EXPECT_TRUE(session().wait_until([&] {
+    return rows() == Rows{"alpaca", "alpha.txt", "alpine/"};
+  })) << "the answer for the text as it now stands";
+}
+
+TEST_F(StalledFileSystem, TypingOnNarrowsTheLastAnswerAtOnce) {
+  make_tree();
+  start_in(tree_);
+  session().type("al");
+  ASSERT_TRUE(session().wait_until([&] { return rows() == Rows{"alpha.txt", "alpine/"}; }));
+  hold(true);
+  session().type("p");
+  EXPECT_EQ(rows(), (Rows{"alpha.txt", "alpine/"}));
+  session().type("i");
+  EXPECT_EQ(rows(), (Rows{"alpine/"}));
+  session().key(VK_BACK);
+  EXPECT_EQ(rows(), (Rows{"alpha.txt", "alpine/"})) << "back to a text the answer covers";
+  session().key(VK_BACK);
+  session().key(VK_BACK);
+  EXPECT_EQ(rows(), Rows{}) << "a text shorter than the answered one has no answer yet";
+  hold(false);
+  EXPECT_TRUE(session().wait_until([&] { return rows() == Rows{"alpha.txt", "alpine/"}; }));
+}
+
+TEST_F(StalledFileSystem, TheShellClosesWhileAReadHangsAndKeepsItsList) {
+  make_tree();
+  start_in(tree_, {"alpaca"});
+  hold(true);
+  session().type("alp");
+  ASSERT_TRUE(wait_for_a_held_read());
+  close_shell();
+  EXPECT_FALSE(session().running()) << "the close waited for the file system";
+  EXPECT_NE(ini().find("Cmd0=alpaca"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gdi/png_writer.h"
 #include "kernel/kernel_state.h"
 #include "user/geometry.h"
+#include "user/thread_mail.h"
 #include "user/window_manager.h"
 
 namespace testing_support {
@@ -87,6 +88,7 @@ Session::Session(SessionOptions options) {
   set_env("XDG_CONFIG_HOME", config_dir_);
   set_env("XDG_RUNTIME_DIR", runtime_dir_);
 
+  wait_for_other_threads_ = options.wait_for_other_threads;
   auto display = std::make_unique<platform::HeadlessDisplay>(options.metrics);
   display_ = display.get();
   display_->set_idle_hook([this] { idle_hook(); });
@@ -183,6 +185,15 @@ void Session::hand_over_and_wait() {
 void Session::idle() {
   if (running()) {
     hand_over_and_wait();
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    while (wait_for_other_threads_ && running() && platform::thread_answers_expected() > 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ADD_FAILURE() << "an answer the program awaits from another thread never came";
+        break;
+      }
+      display_->fd_ready(10);
+      hand_over_and_wait();
+    }
   } else {
     // No program: run the loop's pending work here, as a program's loop would.
     MSG msg;

@@ -30,6 +30,9 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 struct SessionOptions {
   platform::ScreenMetrics metrics;
   platform::gdi::FrameMetrics frame;  // the sizes of window frames
+  // idle() also waits for the answers the program awaits from its other threads (the path
+  // suggestions), as they come before a person looks. Off for a test that holds those threads.
+  bool wait_for_other_threads = true;
 };
 
 class Session {
@@ -51,7 +54,7 @@ class Session {
   bool running() const;
   int exit_code() const { return exit_code_; }
 
-  // Lets the program run until it has nothing left to do.
+  // Lets the program run until it has nothing left to do (see SessionOptions).
   void idle();
   // Lets the program run while waiting up to timeout_ms for messages from other processes,
   // until `done` is true.
@@ -137,6 +140,7 @@ class Session {
   std::thread program_;
   int exit_code_ = 0;
   unsigned modifiers_ = 0;
+  bool wait_for_other_threads_ = true;
 };
 
 }  // namespace testing_support

@@ -112,6 +112,17 @@ Keyboard::~Keyboard() {
   }
 }
 
+void Keyboard::prepare() {
+  if (connection_.lost()) {
+    return;
+  }
+  ::Display* display = connection_.display();
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  XkbKeycodeToKeysym(display, static_cast<KeyCode>(first), 0, 0);
+  evdev_code(static_cast<unsigned>(first));
+}
+
 void Keyboard::open_input_method() {
   if (input_method_ != nullptr || connection_.lost()) {
     return;

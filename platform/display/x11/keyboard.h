@@ -36,6 +36,9 @@ class Keyboard {
   // Opens the input method that XMODIFIERS names, if it names one; says in one line when it cannot
   // be opened. Windows known so far get their input contexts.
   void open_input_method();
+  // Asks the server now what the first key would otherwise wait for: its keyboard map (loaded by
+  // Xlib on first use) and how it numbers its keys. For after the first frame.
+  void prepare();
   void add_window(::Window xid);
   void remove_window(::Window xid);
   // The window that has the keyboard, or None.

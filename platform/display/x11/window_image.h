@@ -22,6 +22,8 @@ class WindowImage {
   WindowImage& operator=(const WindowImage&) = delete;
 
   bool empty() const { return image_ == nullptr; }
+  // The whole image, in device pixels.
+  Rect bounds() const { return Rect{0, 0, width_, height_}; }
 
   // Takes the `dirty` part of `pixels` (the whole window when its size or scale changed), each
   // pixel as a `scale` x `scale` block.

@@ -172,6 +172,11 @@ void X11Display::show_window(DisplayWindowId id, bool visible) {
       window->wants_focus_on_map = true;
     }
     XMapRaised(display, window->xid);
+    // With no manager in between (none runs, or it leaves popups alone) the server shows the
+    // window as it takes the map: the pixels can follow at once, a round trip before the Expose.
+    if (window->popup || !connection_->has_window_manager()) {
+      put_pixels(*window, window->image.bounds());
+    }
     return;
   }
   const bool refocus_owner = holds_focus(*window) && !window->popup;

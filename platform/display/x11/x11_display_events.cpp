@@ -12,11 +12,13 @@
 
 namespace platform::x11 {
 
-// What waits until the first window shows its pixels: the input method that XMODIFIERS names
-// (opening it takes a round of messages with its server, and Xlib parses the Compose table).
+// What waits until the first window shows its pixels: what the first key needs from the server,
+// and the input method that XMODIFIERS names (opening it takes a round of messages with its
+// server, and Xlib parses the Compose table).
 void X11Display::after_first_paint() {
   input_method_due_ = false;
-  XFlush(connection_->display());  // the pixels go out before the parse
+  XFlush(connection_->display());  // the pixels go out first
+  keyboard_.prepare();
   keyboard_.open_input_method();
 }
 

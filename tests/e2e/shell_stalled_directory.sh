@@ -1,0 +1,41 @@
+# A folder on a file system that never answers (a network file system whose server has gone):
+# typing a path into it delays no key, the text still reaches NEBBO whole, and the shell closes
+# with its list written while its look into the folder is still waiting.
+source "$(dirname "$0")/shell_lib.sh"
+shell_begin "$1"
+if [[ ! -c /dev/fuse ]] || ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "SKIP: needs /dev/fuse and the right to make a mount namespace of its own (root)"
+  exit 77
+fi
+
+# The shell and the stalled file system share a mount namespace of their own: nothing else on the
+# machine can stumble into the mount, and it goes with them.
+mkdir -p "$E2E_WORK/net"
+mkfifo "$E2E_WORK/fuse.in"
+exec {fuse_in}<>"$E2E_WORK/fuse.in"
+STALLED=(unshare --mount --propagation private bash -c '
+  python3 "$STALLED_FS" "$E2E_WORK/net" <"$E2E_WORK/fuse.in" >"$E2E_WORK/fuse.out" \
+    2>"$E2E_WORK/fuse.err" &
+  until grep -q ready "$E2E_WORK/fuse.out" 2>/dev/null; do
+    kill -0 $! 2>/dev/null || exit 1
+    sleep 0.05
+  done
+  exec "$0" "$@"')
+STALLED_FS="$(cd "$(dirname "$0")" && pwd)/stalled_file_system.py"
+export STALLED_FS E2E_WORK
+cd "$E2E_WORK"
+# Ends the file system's server (its input ends) before the cleanup ends the X server.
+trap 'status=$?; set +e; exec {fuse_in}>&-; (exit $status); e2e_cleanup' EXIT
+
+start_shell main "${STALLED[@]}"
+focus "$WIN_main"
+type_text "net/data"
+xdotool key Return
+wait_launches 1
+expect_launch 1 "net/data"
+
+# Another look into the folder while the first still waits, then the close.
+type_text "net/"
+close_shell main
+[[ "$(settings_value MRUCommands Cmd0)" == "net/data" ]] || fail "the list was not written"
+echo PASS
