@@ -149,13 +149,11 @@ start_window_manager() {
   case $1 in
     openbox)
       env "${desktop_env[@]}" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
-      track $!
       ;;
     mutter)
       start_private_bus
       env "${desktop_env[@]}" DBUS_SESSION_BUS_ADDRESS="$PRIVATE_BUS" mutter --x11 --replace \
         >"$E2E_WORK/mutter.out" 2>&1 &
-      track $!
       ;;
     xfwm4)
       start_private_bus
@@ -164,16 +162,24 @@ start_window_manager() {
         fail "xfwm4's focus-stealing prevention could not be set"
       env "${desktop_env[@]}" DBUS_SESSION_BUS_ADDRESS="$PRIVATE_BUS" xfwm4 --compositor=off \
         >"$E2E_WORK/xfwm4.out" 2>&1 &
-      track $!
       ;;
     *) fail "start_window_manager: no recipe for $1" ;;
   esac
+  local manager_pid=$!
+  track "$manager_pid"
   local ready=has_window_manager
   # xfwm4 publishes no client list before it has clients; it has taken the redirection of the
   # root window by the time it names itself, and frames the windows already there at its start.
   [[ $1 == xfwm4 ]] && ready=names_window_manager
-  wait_until 20 "$ready" || fail "$1 did not start: $(tail -n 3 "$E2E_WORK/$1.out")"
+  wait_until 20 started_or_ended "$manager_pid" "$ready"
+  if ! running "$manager_pid" || ! "$ready"; then
+    running "${X_PID:-0}" || fail "Xvfb on $DISPLAY ended before $1 could start"
+    fail "$1 did not start: $(tail -n 3 "$E2E_WORK/$1.out")"
+  fi
 }
+
+# started_or_ended PID CHECK: the process has ended, or CHECK holds.
+started_or_ended() { ! running "$1" || "$2"; }
 
 # start_private_bus: a session bus for one program (a window manager) that the test's own programs
 # do not use, its address in PRIVATE_BUS (not exported); ended with the test.
