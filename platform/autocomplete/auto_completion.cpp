@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kPageRows = 8;
 
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Path rows are unique among themselves (one per name), so only the few recent rows are remembered
 // to keep a path row from showing twice.
 void append_path_rows(std::vector<std::string>& rows, const std::vector<std::string>& path_rows) {
@@ -34,6 +38,16 @@ std::vector<std::string> without_repeats(std::vector<std::string> rows) {
       kept.push_back(std::move(row));
   }
   return kept;
+}
+
+// The length of the start that `a` and `b` share, ASCII case aside, on a character boundary.
+std::size_t shared_start(const std::string& a, const std::string& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && ascii_lower(a[n]) == ascii_lower(b[n]))
+    ++n;
+  while (n > 0 && n < a.size() && (static_cast<unsigned char>(a[n]) & 0xC0) == 0x80)
+    --n;
+  return n;
 }
 
 }  // namespace
@@ -102,7 +116,8 @@ void AutoCompletion::show_rows() {
     popup_.close();  // an answer may still bring rows
     return;
   }
-  if (more_ && typed_.starts_with(answered_))
+  cut_short_ = more_ && typed_.starts_with(answered_);
+  if (cut_short_)
     rows.emplace_back(kMoreRow);
   popup_.show(rows);
 }
@@ -111,7 +126,11 @@ void AutoCompletion::show_rows() {
 void AutoCompletion::on_text_edited() {
   if (!field_has_focus() || SendMessage(box_, CB_GETDROPPEDSTATE, 0, 0))
     return;
-  typed_ = field_text();
+  offer(field_text());
+}
+
+void AutoCompletion::offer(const std::string& text) {
+  typed_ = text;
   if (typed_.empty()) {
     paths_.cancel(/*emptied=*/true);
     answered_.clear();
@@ -120,6 +139,34 @@ void AutoCompletion::on_text_edited() {
   }
   ask_for(typed_);
   show_rows();
+}
+
+// Tab takes the highlighted row, or else what every row begins with, as a shell completes; the
+// list then follows the text as if it had been typed (a completed directory's entries come with
+// the lookup's answer), and closes once the text is the one row left and names no directory.
+void AutoCompletion::complete() {
+  const int row = popup_.highlighted();
+  const bool picked = row >= 0 && row < suggestion_rows_;
+  const std::string text = picked ? popup_.row(row) : common_start();
+  if (!picked && text.size() <= typed_.size())
+    return;  // the rows share nothing more
+  put_in_field(text);
+  offer(text);
+  if (popup_.is_open() && suggestion_rows_ == 1 && !cut_short_ && popup_.row(0) == text &&
+      !text.ends_with('/'))
+    close();
+}
+
+// What all the rows begin with (ASCII case aside, spelt as the first row has it); only the typed
+// text while rows may still come or are left out (an answer awaited, a list cut short), since those
+// may share less.
+std::string AutoCompletion::common_start() const {
+  if (cut_short_ || paths_.awaiting() || suggestion_rows_ == 0)
+    return typed_;
+  std::string common = popup_.row(0);
+  for (int i = 1; i < suggestion_rows_; ++i)
+    common.resize(shared_start(common, popup_.row(i)));
+  return common;
 }
 
 void AutoCompletion::close() {
@@ -147,19 +194,22 @@ bool AutoCompletion::on_key(WPARAM key) {
     case VK_ESCAPE:
       close();
       return true;
+    case VK_TAB:
+      complete();
+      return true;
     default:
       return false;
   }
 }
 
-// Escape must reach the field while the list is open; Enter stays the dialog's, and the list
-// closes as the dialog acts on it.
+// Escape and Tab must reach the field while the list is open; Enter stays the dialog's, and the
+// list closes as the dialog acts on it.
 bool AutoCompletion::wants_dialog_key(const MSG* message) {
   if (!popup_.is_open() || message == nullptr || message->message != WM_KEYDOWN)
     return false;
   if (message->wParam == VK_RETURN)
     close();
-  return message->wParam == VK_ESCAPE;
+  return message->wParam == VK_ESCAPE || message->wParam == VK_TAB;
 }
 
 // Down and Up go round the rows and the typed text, which sits after the last row and before the

@@ -8,7 +8,8 @@
 // or nothing matches, on Escape, when the field loses the focus, when the box's own list drops
 // down, on Enter (which the dialog still takes), on a press outside it and when the window moves.
 // Down and Up move the highlight through the rows and back to the typed text, putting each row's
-// text in the field; a click on a row puts it there and closes the list.
+// text in the field; Tab completes the text to the highlighted row, or else to what all rows
+// begin with; a click on a row puts it there and closes the list.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,9 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   void on_path_answer(const std::string& text, Suggestions found);
   std::vector<std::string> path_rows_that_fit() const;
   void show_rows();
+  void offer(const std::string& text);
+  void complete();
+  std::string common_start() const;
   void close();
   void step(int rows);
   void step_page(int rows);
@@ -54,6 +58,7 @@ class AutoCompletion final : public controls::ComboBoxCompanion {
   SuggestionPopup popup_;
   std::string typed_;        // the text as the user last typed it, for Up past the first row
   int suggestion_rows_ = 0;  // the rows that are suggestions: all but a last "more..."
+  bool cut_short_ = false;   // the rows shown end in "more..."
   std::vector<std::string> recent_rows_;   // for typed_
   std::vector<std::string> answer_rows_;   // the path rows of the last answer
   std::string answered_;                   // the text the path rows answered

@@ -1,8 +1,10 @@
 // The list of suggestions under a box: a combo box's kind of drop-down list ("combolbox"), so it
-// looks, scrolls and follows the mouse as a drop-down does in either look. It is as wide as the
-// box, shows at most eight rows (scrolling beyond), opens below the box or above it where the
-// screen ends, and holds the mouse while open so that a press outside closes it. The keyboard focus
-// stays in the box.
+// looks, scrolls and follows the mouse as a drop-down does in either look. It is as wide as its
+// longest row needs, at least the box's width and at most the screen's (moved left where the
+// screen ends); a row longer than that shows its end after a leading ellipsis. Its rows are as tall
+// as the tallest text they hold. It shows at most eight rows (scrolling beyond), opens below the
+// box or above it where the screen ends, and holds the mouse while open so that a press outside
+// closes it. The keyboard focus stays in the box.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,7 @@ class SuggestionPopup {
 
  private:
   void create_window();
+  void fit_rows(const std::vector<std::string>& rows);
   void place(int rows);
 
   HWND box_;
@@ -45,6 +48,7 @@ class SuggestionPopup {
   controls::DropDownReport report_;
   std::shared_ptr<controls::ListModel> rows_;
   bool open_ = false;
+  int widest_ = 0;  // the widest row's text, in pixels
 };
 
 }  // namespace platform::autocomplete

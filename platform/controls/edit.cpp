@@ -221,11 +221,12 @@ class EditField final : public Control {
   }
 
   // ---- Keyboard ----
-  // In a combo box with its list open, Enter and Esc work the list instead of the dialog.
+  // In a combo box with its list open, Enter and Esc (and Tab for what the box carries) work the
+  // list instead of the dialog.
   UINT on_get_dialog_code(const MSG* message) override {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    bool list_key =
-        message == nullptr || message->wParam == VK_RETURN || message->wParam == VK_ESCAPE;
+    bool list_key = message == nullptr || message->wParam == VK_RETURN ||
+                    message->wParam == VK_ESCAPE || message->wParam == VK_TAB;
     if (in_combo_ && list_key && box_wants_key(message)) {
       code |= DLGC_WANTALLKEYS;
     }
@@ -242,7 +243,7 @@ class EditField final : public Control {
 
   static bool works_the_list(WPARAM key) {
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_F4 ||
-           key == VK_RETURN || key == VK_ESCAPE;
+           key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
   }
 
   void on_key_down(UINT key, LPARAM flags) override {

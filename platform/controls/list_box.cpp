@@ -74,7 +74,10 @@ class ListBox final : public Control {
     int inset = !is_drop_down() && look_of(hwnd()) == Look::three_d ? 2 : 1;
     return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
   }
-  int rows_that_fit() const { return std::max(1, inner_rect().height() / list_item_height()); }
+  int item_height() const {
+    return model_->row_height > 0 ? model_->row_height : list_item_height();
+  }
+  int rows_that_fit() const { return std::max(1, inner_rect().height() / item_height()); }
   bool shows_bar() const {
     return has_style(hwnd(), WS_VSCROLL) && model_->items.count() > rows_that_fit();
   }
@@ -95,14 +98,14 @@ class ListBox final : public Control {
   }
   Rect row_rect(int index) const {
     Rect rows = rows_rect();
-    int y = rows.top + (index - top_) * list_item_height();
-    return {rows.left, y, rows.right, y + list_item_height()};
+    int y = rows.top + (index - top_) * item_height();
+    return {rows.left, y, rows.right, y + item_height()};
   }
   // The item under a point of the rows, clamped to the items; -1 when there are none.
   int item_at(int y) const {
     if (model_->items.count() == 0)
       return -1;
-    int row = (y - rows_rect().top) / list_item_height();
+    int row = (y - rows_rect().top) / item_height();
     if (y < rows_rect().top)
       row = -1;
     return std::clamp(top_ + row, 0, model_->items.count() - 1);
@@ -148,7 +151,15 @@ class ListBox final : public Control {
       ink = look.highlight_text();
     }
     // Clipped to its row: marks and letters of other scripts may reach past the face's line.
-    gdi::dialog_font().draw(c.sub(row), kTextIndent, 0, model_->items.at(index), ink);
+    const gdi::Font& font = gdi::dialog_font();
+    const std::string& item = model_->items.at(index);
+    const int top = model_->row_height > 0 ? model_->row_baseline - font.ascent() : 0;
+    if (model_->leading_ellipsis) {
+      const int room = row.width() - 2 * kTextIndent;
+      font.draw(c.sub(row), kTextIndent, top, gdi::with_leading_ellipsis(font, item, room), ink);
+    } else {
+      font.draw(c.sub(row), kTextIndent, top, item, ink);
+    }
   }
 
   // ---- Items ----
@@ -371,6 +382,11 @@ void make_drop_down(HWND list, DropDownReport report, std::shared_ptr<ListModel>
 
 int list_item_height() {
   return gdi::dialog_font().height();
+}
+
+int drop_down_width_for(int text_width, bool scrolls) {
+  constexpr int kFrame = 1;
+  return text_width + 2 * kTextIndent + 2 * kFrame + (scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0);
 }
 
 }  // namespace platform::controls

@@ -29,5 +29,8 @@ void make_drop_down(HWND list, DropDownReport report, std::shared_ptr<ListModel>
 
 // The height of one item and the frame a list draws around its items, for sizing a drop-down.
 int list_item_height();
+// The width a drop-down list needs to show a text `text_width` pixels wide whole in a row: the
+// text's indents, the list's frame and, when it scrolls, its scroll bar.
+int drop_down_width_for(int text_width, bool scrolls);
 
 }  // namespace platform::controls

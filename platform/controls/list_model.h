@@ -15,6 +15,12 @@ struct ListModel {
   explicit ListModel(bool sorted) : items(sorted) {}
   ListItems items;
   int selected = -1;  // -1: none
+  // Rows taller than the dialog face's line (0: the face's height), with the text's baseline
+  // `row_baseline` pixels below each row's top: for items in taller scripts.
+  int row_height = 0;
+  int row_baseline = 0;
+  // A row too long for the list shows its end, after a leading ellipsis, instead of its start.
+  bool leading_ellipsis = false;
 };
 
 // The result of an LB_ message about items or the selection (adding, inserting, deleting,

@@ -5,6 +5,13 @@
 namespace platform::gdi {
 
 BitmapFace::BitmapFace(const BitmapFaceData& data) : data_(data) {
+  for (const BitmapGlyph& g : data_.glyphs) {
+    if (g.code < ascii_.size()) {
+      ascii_[g.code] = &g;
+      const auto [top, bottom] = ink_reach(g);
+      ascii_within_line_ = ascii_within_line_ && top < ascent() && bottom <= descent();
+    }
+  }
   int sum = 0;
   for (char32_t ch = 'A'; ch <= 'Z'; ++ch) {
     for (const char32_t letter : {ch, static_cast<char32_t>(ch - U'A' + U'a')}) {
@@ -19,6 +26,9 @@ BitmapFace::BitmapFace(const BitmapFaceData& data) : data_(data) {
 }
 
 const BitmapGlyph* BitmapFace::find(char32_t code) const {
+  if (code < ascii_.size()) {
+    return ascii_[code];
+  }
   const auto it =
       std::lower_bound(data_.glyphs.begin(), data_.glyphs.end(), code,
                        [](const BitmapGlyph& g, char32_t wanted) { return g.code < wanted; });

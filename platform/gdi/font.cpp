@@ -1,5 +1,8 @@
 // Drawing and measuring a line in the dialog face. Text the face holds takes the short way (its
 // advances, no allocation); anything else is laid out in full.
+#include <algorithm>
+#include <optional>
+
 #include "base/utf8.h"
 #include "gdi/text.h"
 
@@ -13,7 +16,9 @@ template <class Each>
 bool for_each_in_face(const BitmapFace& face, std::string_view utf8, Each each) {
   int x = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const BitmapGlyph* glyph = face.find(platform::utf8::decode(utf8, pos));
+    const auto byte = static_cast<unsigned char>(utf8[pos]);
+    const char32_t code = byte < 0x80 ? (++pos, byte) : platform::utf8::decode(utf8, pos);
+    const BitmapGlyph* glyph = face.find(code);
     if (glyph == nullptr) {
       return false;
     }
@@ -35,6 +40,40 @@ int Font::text_width(std::string_view utf8) const {
     return width;
   }
   return lay_out(utf8).width();
+}
+
+std::optional<int> Font::ascii_width(std::string_view utf8) const {
+  if (!face_.ascii_within_line()) {
+    return std::nullopt;
+  }
+  int width = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    const BitmapGlyph* glyph = byte < 0x80 ? face_.find(byte) : nullptr;
+    if (glyph == nullptr) {
+      return std::nullopt;
+    }
+    width += glyph->advance;
+  }
+  return width;
+}
+
+LineExtent Font::extent(std::string_view utf8) const {
+  if (const std::optional<int> width = ascii_width(utf8)) {
+    return {*width, face_.ascent(), face_.descent()};
+  }
+  LineExtent extent{0, face_.ascent(), face_.descent()};
+  const bool in_face = for_each_in_face(face_, utf8, [&](const BitmapGlyph& g, int) {
+    const auto [top, bottom] = BitmapFace::ink_reach(g);
+    extent.width += g.advance;
+    extent.ascent = std::max(extent.ascent, top + 1);  // a blank line above, as LineLayout keeps
+    extent.descent = std::max(extent.descent, bottom);
+  });
+  if (in_face) {
+    return extent;
+  }
+  const LineLayout line = lay_out(utf8);
+  return {line.width(), line.ascent(), line.descent()};
 }
 
 void Font::draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const {

@@ -91,6 +91,11 @@ const OutlineFont::Glyph& OutlineFont::glyph(unsigned index) const {
   return it->second;
 }
 
+std::pair<int, int> OutlineFont::ink_reach(unsigned index) const {
+  const Glyph& g = glyph(index);
+  return g.coverage.empty() ? std::pair{0, 0} : std::pair{g.top, g.height - g.top};
+}
+
 void OutlineFont::draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const {
   const Glyph& g = glyph(index);
   if (!g.coverage.empty()) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gdi/canvas.h"
@@ -36,6 +37,8 @@ class OutlineFont {
   // Unshaped: the glyph FreeType maps `code` to (0 when none), and its advance in pixels.
   unsigned glyph_index(char32_t code) const { return FT_Get_Char_Index(face_, code); }
   int advance(unsigned index) const;
+  // How many pixels the ink of glyph `index` reaches above its baseline, and below it.
+  std::pair<int, int> ink_reach(unsigned index) const;
   // Draws glyph `index` with its origin at x on `baseline`.
   void draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const;
 

@@ -1,6 +1,7 @@
 #include "gdi/text_layout.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "gdi/outline_font.h"
 
@@ -8,6 +9,28 @@ namespace platform::gdi {
 
 int missing_box_width(const BitmapFace& face) {
   return face.average_char_width() + 2;
+}
+
+std::pair<int, int> LineLayout::reach() const {
+  int above = face_->ascent();
+  int below = face_->descent();
+  for (const PlacedGlyph& g : glyphs_) {
+    auto [top, bottom] = g.bitmap != nullptr ? BitmapFace::ink_reach(*g.bitmap) : std::pair{0, 0};
+    if (g.outline != nullptr) {
+      std::tie(top, bottom) = g.outline->ink_reach(g.index);
+    }
+    above = std::max(above, top + g.rise + 1);  // a blank line above, as the face's letters have
+    below = std::max(below, bottom - g.rise);
+  }
+  return {above, below};
+}
+
+int LineLayout::ascent() const {
+  return reach().first;
+}
+
+int LineLayout::descent() const {
+  return reach().second;
 }
 
 int LineLayout::caret_x(std::size_t offset) const {

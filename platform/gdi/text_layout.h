@@ -47,6 +47,12 @@ class LineLayout {
       : face_(&face), glyphs_(std::move(glyphs)), chars_(std::move(chars)), width_(width) {}
 
   int width() const { return width_; }
+  // How far the line reaches above and below its baseline: the face's ascent and descent, or
+  // further where glyphs of installed fonts (or marks raised on them) go beyond those, with a
+  // blank line above their ink as the face's tallest letters have, so that lines set this far
+  // apart never touch.
+  int ascent() const;
+  int descent() const;
   const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
   const std::vector<CharPlace>& chars() const { return chars_; }
 
@@ -62,6 +68,7 @@ class LineLayout {
 
  private:
   std::size_t boundary_toward(const CharPlace& place, bool far_side) const;
+  std::pair<int, int> reach() const;
 
   const BitmapFace* face_;
   std::vector<PlacedGlyph> glyphs_;

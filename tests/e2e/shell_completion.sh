@@ -2,7 +2,8 @@
 # the command box; Down, Down takes the second suggestion into the box and Enter starts nebbo with
 # exactly that text. The recent list is ordered so that Down, Down without the suggestions (the
 # list's own stepping) gives another command, and so does a letter lost after the list opened
-# ("g" alone also suggests "gamble").
+# ("g" alone also suggests "gamble"). In a folder with a long name, the list is wider than the box,
+# so the name shows whole, and Tab completes it.
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
@@ -30,4 +31,24 @@ expect_launch 1 "game two"
 wait_until 10 not shows_popup "$WIN_main" || fail "the suggestions stayed open after Enter"
 
 close_shell main
+
+long=a-rather-long-file-name-that-needs-more-room.txt
+mkdir -p "$E2E_WORK/files"
+touch "$E2E_WORK/files/$long" "$E2E_WORK/files/a-short"
+cd "$E2E_WORK/files"
+start_shell files
+focus "$WIN_files"
+type_text "a-r"
+wait_until 10 shows_popup "$WIN_files" || fail "typing a name's start showed no suggestions"
+note "a long name: $(screenshot shell_completion_long)"
+popup=$(xdotool search --onlyvisible --classname '^riveroduzu$' | grep -vx "$WIN_files" | head -n 1)
+read -r _ _ pw _ < <(window_geometry "$popup")
+read -r _ _ ww _ < <(window_geometry "$WIN_files")
+((pw > ww)) || fail "the list is $pw pixels wide, no wider than the window's $ww"
+xdotool key Tab
+wait_until 10 not shows_popup "$WIN_files" || fail "Tab did not complete the one name"
+xdotool key Return
+wait_launches 2
+expect_launch 2 "$long"
+close_shell files
 echo PASS

@@ -8,8 +8,11 @@
 #include "autocomplete/directory_faults.h"
 #include "controls/list_box.h"
 #include "gdi/painter.h"
+#include "gdi/text.h"
 #include "scenario/shell_fixture.h"
 #include "settings/settings.h"
+#include "support/installed_fonts.h"
+#include "support/shown_text.h"
 #include "user/services.h"
 
 namespace shell_tests {
@@ -316,6 +319,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Escape", {key(VK_DOWN), key(VK_ESCAPE)}, "game one", false, Launch{1, "game one"}},
         KeyCase{"EscapeTwice", {key(VK_ESCAPE), key(VK_ESCAPE)}, "game", false, Launch{1, "game"}},
         KeyCase{"AltDownOpensTheRecentList", {key(VK_DOWN, kAlt)}, "game", false, std::nullopt},
+        KeyCase{"TabAddsWhatTheRowsShare", {key(VK_TAB)}, "game ", true, Launch{1, "game "}},
+        KeyCase{"TabTakesTheHighlightedRow",
+                {key(VK_DOWN), key(VK_DOWN), key(VK_TAB)},
+                "game two",
+                false,
+                Launch{1, "game two"}},
+        KeyCase{"TabCompletesAUniqueRowWhole",
+                {typed(" o"), key(VK_TAB)},
+                "game one",
+                false,
+                Launch{1, "game one"}},
+        KeyCase{
+            "TabThenTypingFilters", {key(VK_TAB), typed("t")}, "game t", true, Launch{1, "game t"}},
         KeyCase{"EmptyText",
                 {key(VK_BACK), key(VK_BACK), key(VK_BACK), key(VK_BACK)},
                 "",
@@ -376,8 +392,9 @@ TEST_F(Completion, ClosesWhenTheBoxLosesTheFocus) {
   EXPECT_FALSE(suggestions());
 }
 
-TEST_F(Completion, TabMovesTheFocusAsBefore) {
-  start_in_empty_directory({"game one"});
+// With the list closed Tab does what it always did; with it open it completes, in the box.
+TEST_F(Completion, TabMovesTheFocusAsBeforeWhileTheListIsClosed) {
+  start_in_empty_directory({"game one", "game two"});
   SetFocus(main_window());
   session().idle();
   session().click(command_edit(), 2, 2);
@@ -385,9 +402,43 @@ TEST_F(Completion, TabMovesTheFocusAsBefore) {
   HWND focusWithout = session().focus();
   session().click(command_edit(), 2, 2);
   session().type("game");
+  ASSERT_TRUE(suggestions());
+  session().key(VK_TAB);
+  EXPECT_EQ(session().focus(), command_edit()) << "an open list keeps Tab in the box";
+  EXPECT_EQ(box_text(), "game ");
+  session().key(VK_ESCAPE);
   session().key(VK_TAB);
   EXPECT_EQ(session().focus(), focusWithout);
-  EXPECT_EQ(box_text(), "game");
+  EXPECT_EQ(box_text(), "game ");
+}
+
+// Tab goes down a path as a shell's does: a directory completes and its entries are offered.
+TEST_F(Completion, TabCompletesAPathAndOffersWhatFollows) {
+  make_tree();
+  start_in(tree_);
+  session().type("alp");
+  session().key(VK_TAB);
+  EXPECT_EQ(box_text(), "alp") << "alpha.txt and alpine/ share no more";
+  EXPECT_EQ(rows(), (Rows{"alpha.txt", "alpine/"}));
+  session().type("i");
+  session().key(VK_TAB);
+  EXPECT_EQ(box_text(), "alpine/");
+  EXPECT_EQ(rows(), (Rows{"alpine/b.txt"}));
+  session().key(VK_TAB);
+  EXPECT_EQ(box_text(), "alpine/b.txt");
+  EXPECT_FALSE(suggestions()) << "nothing more to offer";
+  EXPECT_EQ(launch_after_enter(), (Launch{1, "alpine/b.txt"}));
+}
+
+TEST_F(Completion, TabAddsNothingToAListCutShort) {
+  fs::create_directories(tree_ / "huge");
+  for (int i = 0; i < 10050; ++i)
+    std::ofstream(tree_ / "huge" / ("file" + std::to_string(i)));
+  start_in(tree_);
+  session().type("huge/f");
+  ASSERT_EQ(rows().back(), "more...");
+  session().key(VK_TAB);
+  EXPECT_EQ(box_text(), "huge/f") << "the names not read may share less";
 }
 
 TEST_F(Completion, ClosesWhenTheWindowMoves) {
@@ -508,6 +559,100 @@ TEST_F(Completion, EightRowsShowAndTheRestScroll) {
     session().key(VK_DOWN);
   EXPECT_EQ(box_text(), "cmd19");
   EXPECT_EQ(SendMessage(suggestions(), LB_GETTOPINDEX, 0, 0), 2);
+}
+
+// ---- Rows that fit ------------------------------------------------------------------------
+
+constexpr platform::Pixel kInk = 0xFF000000u;
+constexpr platform::Pixel kPaper = 0xFFFFFFFFu;
+
+// The longest row last, after one that shares its start (each row is measured from where it leaves
+// the one before).
+TEST_F(Completion, TheListIsAsWideAsItsLongestRowNeeds) {
+  const std::string name = "a-short-name-then-the-longest-of-the-three.txt";
+  touch("a-rather-long-file-name.txt");
+  touch("a-short");
+  touch(name);
+  start_in(tree_);
+  session().type("a-");
+  ASSERT_EQ(rows(), (Rows{"a-rather-long-file-name.txt", "a-short", name}));
+  RECT box;
+  RECT popup;
+  GetWindowRect(command_box(), &box);
+  GetWindowRect(suggestions(), &popup);
+  const int needed =
+      platform::controls::drop_down_width_for(platform::gdi::dialog_font().text_width(name), false);
+  ASSERT_GT(needed, box.right - box.left) << "the name needs more than the box";
+  EXPECT_EQ(popup.right - popup.left, needed);
+  EXPECT_EQ(popup.left, box.left);
+  EXPECT_TRUE(testing_support::shows_text(session().pixels(suggestions()), name, kInk, kPaper))
+      << "the whole name shows";
+}
+
+TEST_F(Completion, ARowTooLongForTheScreenShowsItsEndAfterAnEllipsis) {
+  std::string name;
+  for (int i = 0; name.size() < 180; ++i)
+    name += "part" + std::to_string(i) + "-";
+  name += "the-end.txt";
+  touch(name);
+  start_in(tree_);
+  session().type("part0");
+  ASSERT_EQ(rows(), (Rows{name}));
+  RECT popup;
+  GetWindowRect(suggestions(), &popup);
+  const int screen = GetSystemMetrics(SM_CXSCREEN);
+  EXPECT_EQ(popup.left, 0);
+  EXPECT_EQ(popup.right, screen) << "as wide as the screen";
+  const int room = screen - platform::controls::drop_down_width_for(0, false);
+  const std::string shown =
+      platform::gdi::with_leading_ellipsis(platform::gdi::dialog_font(), name, room);
+  EXPECT_EQ(shown.rfind("\u2026", 0), 0u) << shown;
+  EXPECT_TRUE(shown.ends_with("-the-end.txt")) << shown;
+  const std::string mark = "\u2026";
+  const std::string longer = mark + name.substr(name.size() - (shown.size() - mark.size()) - 1);
+  EXPECT_GT(platform::gdi::dialog_font().text_width(longer), room)
+      << "one more letter would not fit";
+  EXPECT_TRUE(testing_support::shows_text(session().pixels(suggestions()), shown, kInk, kPaper));
+  session().key(VK_DOWN);
+  EXPECT_EQ(box_text(), name) << "the row stands for the whole name";
+}
+
+// The ink pixels of one row band [top, bottom) of a surface, and of `text` drawn unclipped.
+int ink_in(const platform::Surface& s, int top, int bottom) {
+  int ink = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 1; x + 1 < s.width(); ++x)
+      ink += (s.at(x, y) | 0xFF000000u) != kPaper;
+  return ink;
+}
+int ink_of(const std::string& text) {
+  platform::Surface s(platform::gdi::dialog_font().text_width(text) + 8, 60, kPaper);
+  platform::gdi::dialog_font().draw(platform::gdi::Canvas::whole(s), 2, 20, text, kInk);
+  return ink_in(s, 0, s.height());
+}
+
+// Rows hold their letters whole, with a blank line between one row's ink and the next's: Japanese,
+// and Vietnamese letters whose marks reach above the face's line, which makes every row taller.
+TEST_F(Completion, RowsAreAsTallAsTheTallestTextTheyHold) {
+  const Rows recent = {"\u65e5\u672c\u8a9e\u306e\u30b3\u30de\u30f3\u30c9",  // 日本語のコマンド
+                       "\u65e5\u4ed8\u3092\u898b\u308b",                    // 日付を見る
+                       "\u65e5 \u1eaa\u1ed6 \u1ec4"};                       // 日 ẪỖ Ễ
+  if (!testing_support::installed_fonts_hold(recent[0] + recent[1] + recent[2]))
+    GTEST_SKIP() << "no installed fonts for Japanese and Vietnamese";
+  start_in_empty_directory(recent);
+  session().type("\u65e5");
+  ASSERT_EQ(rows(), recent);
+  RECT popup;
+  GetWindowRect(suggestions(), &popup);
+  const int row_height = (popup.bottom - popup.top - 2) / 3;
+  EXPECT_GT(row_height, platform::controls::list_item_height()) << "taller than the face's rows";
+  const platform::Surface& shown = session().pixels(suggestions());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(recent[i]);
+    const int top = 1 + i * row_height;
+    EXPECT_EQ(ink_in(shown, top, top + 1), 0) << "the row's first line is blank";
+    EXPECT_EQ(ink_in(shown, top, top + row_height), ink_of(recent[i])) << "nothing is cut off";
+  }
 }
 
 TEST_F(Completion, ThePopupIsGoneWithTheShell) {

@@ -2,7 +2,8 @@
 // turns it on for an edit box. While the field has the focus and the user types or deletes, a list
 // of suggestions drops down under the box: the box's own items that begin with the text, then the
 // names that complete a path at the end of the text. The list works with Down, Up, Escape, the page
-// keys and a click on a row; Enter, Tab and every other key keep working as without it.
+// keys, Tab (which completes the text) and a click on a row; Enter and every other key keep working
+// as without it, and so does Tab while the list is closed.
 #pragma once
 
 #include "platform/types.h"
