@@ -90,24 +90,24 @@ wait_until() {
 # program does on a bare server, which says so). Its size is E2E_SCREEN_SIZE (640x480 unless set),
 # its depth E2E_SCREEN_DEPTH (24 unless set), and the lines of E2E_X_RESOURCES (none unless set)
 # are its resources, as xrdb loads them at a desktop's login. X_PID is the server's process id.
-# With resources the server keeps them when its last client leaves (without -noreset it would
-# start afresh, resources gone).
+# The server does not start afresh when its last client leaves (-noreset): a reset would drop the
+# resources, and a client connecting meanwhile (the window manager, right after the first check
+# that the server answers) would be refused.
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
-  local display_file="$E2E_WORK/display" attempt number pid keep=() manager=openbox
+  local display_file="$E2E_WORK/display" attempt number pid manager=openbox
   case "${1:-}" in
     "") ;;
     --bare) manager="" ;;
     --wm) manager=${2:?start_x --wm needs a window manager} ;;
     *) fail "start_x: unknown option $1" ;;
   esac
-  [[ -n "${E2E_X_RESOURCES:-}" ]] && keep=(-noreset)
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
     Xvfb ":$number" -displayfd 7 -screen 0 "${E2E_SCREEN_SIZE:-640x480}x${E2E_SCREEN_DEPTH:-24}" \
-      -nolisten tcp "${keep[@]}" \
+      -nolisten tcp -noreset \
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
