@@ -1,7 +1,5 @@
 #include "gdi/outline_font.h"
 
-#include FT_ADVANCES_H
-
 #include <algorithm>
 
 namespace platform::gdi {
@@ -14,27 +12,33 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 }  // namespace
 
-std::unique_ptr<OutlineFont> OutlineFont::open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
+std::unique_ptr<OutlineFont> OutlineFont::open(const FreeTypeLibrary& freetype, FT_Library library,
+                                               const HarfBuzzLibrary* harfbuzz,
                                                const std::string& file, int face_index,
                                                int pixel_size) {
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.c_str(), face_index, &face) != 0) {
+  if (freetype.new_face(library, file.c_str(), face_index, &face) != 0) {
     return nullptr;
   }
-  if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
-    FT_Done_Face(face);
+  if (!FT_IS_SCALABLE(face) ||
+      freetype.set_pixel_sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
+    freetype.done_face(face);
     return nullptr;
   }
-  std::unique_ptr<OutlineFont> font(new OutlineFont(face, harfbuzz, file, face_index));
+  std::unique_ptr<OutlineFont> font(new OutlineFont(freetype, face, harfbuzz, file, face_index));
   if (harfbuzz != nullptr && font->shaper_ == nullptr) {
     return nullptr;
   }
   return font;
 }
 
-OutlineFont::OutlineFont(FT_Face face, const HarfBuzzLibrary* harfbuzz, std::string file,
-                         int face_index)
-    : face_(face), harfbuzz_(harfbuzz), file_(std::move(file)), face_index_(face_index) {
+OutlineFont::OutlineFont(const FreeTypeLibrary& freetype, FT_Face face,
+                         const HarfBuzzLibrary* harfbuzz, std::string file, int face_index)
+    : freetype_(freetype),
+      face_(face),
+      harfbuzz_(harfbuzz),
+      file_(std::move(file)),
+      face_index_(face_index) {
   // The HarfBuzz font reads the same FT_Face; it does not own it.
   if (harfbuzz_ != nullptr) {
     shaper_ = harfbuzz_->ft_font_create(face_, nullptr);
@@ -48,12 +52,12 @@ OutlineFont::~OutlineFont() {
   if (shaper_ != nullptr) {
     harfbuzz_->font_destroy(shaper_);
   }
-  FT_Done_Face(face_);
+  freetype_.done_face(face_);
 }
 
 int OutlineFont::advance(unsigned index) const {
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(face_, index, kLoadFlags, &advance) != 0) {
+  if (freetype_.get_advance(face_, index, kLoadFlags, &advance) != 0) {
     return 0;
   }
   // In 16.16 pixels, rounded.
@@ -62,8 +66,8 @@ int OutlineFont::advance(unsigned index) const {
 
 OutlineFont::Glyph OutlineFont::render(unsigned index) const {
   Glyph g;
-  if (FT_Load_Glyph(face_, index, kLoadFlags) != 0 ||
-      FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (freetype_.load_glyph(face_, index, kLoadFlags) != 0 ||
+      freetype_.render_glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     return g;
   }
   const FT_GlyphSlot slot = face_->glyph;
