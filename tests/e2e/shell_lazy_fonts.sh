@@ -19,10 +19,17 @@ track "$PID_shell"
 WIN_shell=$(wait_window "$SHELL_TITLE")
 
 font_opens() { grep -E 'fonts\.conf|fontconfig/|\.(ttf|otf|ttc|pcf|pfb)(\.gz)?"' "$TRACE" | grep -v ENOENT; }
-# The text libraries and what they bring, loaded only for a text beyond the built-in face.
+# The text libraries and what they bring, loaded only for a text beyond the built-in face. The
+# sanitized build's program links libpng itself (the normal build's linker leaves it out): what a
+# program links is mapped before its start, by the dynamic linker, so there it does not count.
+linked_itself='^$'
+if ldd "$BIN_DIR/riveroduzu" | grep -q libasan; then
+  linked_itself=$(ldd "$BIN_DIR/riveroduzu" | awk '/libpng16/ { print $1 }' | paste -sd '|')
+  linked_itself=${linked_itself:-'^$'}
+fi
 text_library_opens() {
   grep -E 'lib(freetype|fontconfig|fribidi|harfbuzz|png16|expat|brotli[a-z]*)\.so' "$TRACE" |
-    grep -v ENOENT
+    grep -v ENOENT | grep -Ev "$linked_itself"
 }
 # Settled: the window is painted and the loop waits.
 focus "$WIN_shell"
