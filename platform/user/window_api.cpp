@@ -39,6 +39,7 @@ void attach_to_display(Window& w) {
   Window* owner = window(w.owner);
   WindowPlacement placement{w.rect, owner ? top_level_of(owner->handle).value : WORD(0), popup};
   w.surface.resize(w.rect.width(), w.rect.height());
+  w.surface.set_fine_scale(UserState::current().display().scale());
   UserState::current().display().create_window(w.handle.value, placement);
   UserState::current().display().set_title(w.handle.value, desktop_title(w));
   w.on_display = true;
