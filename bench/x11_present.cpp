@@ -92,35 +92,31 @@ std::unique_ptr<ScaledWindow> window_for(benchmark::State& state) {
   return window;
 }
 
-void BM_FullPresentOfTheMainWindow(benchmark::State& state) {
+// Presents `part` (logical pixels) of the window as the X11 back end does: its blocks written into
+// the image, that part sent, the server's answer awaited.
+void present_part(benchmark::State& state, const Rect& part) {
   const std::unique_ptr<ScaledWindow> window = window_for(state);
   if (!window) {
     return;
   }
-  const Rect device = platform::scale_rect(window->pixels.bounds(), window->scale);
+  window->image->update(window->pixels, window->pixels.bounds(), window->scale);
+  const Rect device = platform::scale_rect(part, window->scale);
   for (auto _ : state) {
-    window->image->update(window->pixels, window->pixels.bounds(), window->scale);
+    window->image->update(window->pixels, part, window->scale);
     window->image->put(window->xid, window->gc, device);
     XSync(window->connection->display(), False);
   }
+}
+
+void BM_FullPresentOfTheMainWindow(benchmark::State& state) {
+  present_part(state, Rect{0, 0, kMainWidth, kMainHeight});
 }
 BENCHMARK(BM_FullPresentOfTheMainWindow)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A key in the command box: the paint pass repaints the box's edit (142 x 17 logical pixels) and
 // presents that part alone.
 void BM_PresentOfAKeyInTheCommandBox(benchmark::State& state) {
-  const std::unique_ptr<ScaledWindow> window = window_for(state);
-  if (!window) {
-    return;
-  }
-  constexpr Rect kEdit{10, 29, 152, 46};
-  window->image->update(window->pixels, window->pixels.bounds(), window->scale);
-  const Rect device = platform::scale_rect(kEdit, window->scale);
-  for (auto _ : state) {
-    window->image->update(window->pixels, kEdit, window->scale);
-    window->image->put(window->xid, window->gc, device);
-    XSync(window->connection->display(), False);
-  }
+  present_part(state, Rect{10, 29, 152, 46});
 }
 BENCHMARK(BM_PresentOfAKeyInTheCommandBox)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 

@@ -10,8 +10,10 @@ install(TARGETS riveroduzu nebbo-report RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 
 # The screen-reader module, which the shell finds from its own folder: ../LIBDIR/riveroduzu.
 set(RIVERODUZU_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/riveroduzu)
-install(TARGETS riveroduzu-atk LIBRARY DESTINATION ${RIVERODUZU_MODULE_DIR})
-target_compile_definitions(platform_accessibility PRIVATE RIVERODUZU_MODULE_DIR="${RIVERODUZU_MODULE_DIR}")
+install(TARGETS riveroduzu-atk riveroduzu-wayland LIBRARY DESTINATION ${RIVERODUZU_MODULE_DIR})
+set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/kernel/shared_module.cpp
+  DIRECTORY ${PROJECT_SOURCE_DIR}/platform
+  PROPERTIES COMPILE_DEFINITIONS RIVERODUZU_MODULE_DIR="${RIVERODUZU_MODULE_DIR}")
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/riveroduzu.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "display/wayland/wayland_display.h"
 #include "display/x11/x11_display.h"
+#include "system/wayland_loader.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,7 @@ std::unique_ptr<Display> make_desktop_display(const std::string& program_name, s
   const char* chosen = std::getenv("RIVERODUZU_DISPLAY");
   const std::string_view choice = chosen != nullptr ? chosen : "";
   if (choice == "wayland") {
-    return make_wayland_display(program_name, error);
+    return load_wayland_display(program_name, error);
   }
   if (choice == "x11") {
     return make_x11_display(program_name, error);
@@ -32,7 +32,7 @@ std::unique_ptr<Display> make_desktop_display(const std::string& program_name, s
   }
   if (is_set("WAYLAND_DISPLAY")) {
     std::string wayland_error;
-    if (auto display = make_wayland_display(program_name, &wayland_error)) {
+    if (auto display = load_wayland_display(program_name, &wayland_error)) {
       return display;
     }
     if (!is_set("DISPLAY")) {

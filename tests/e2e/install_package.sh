@@ -33,6 +33,7 @@ done
 # The screen-reader module, in the library folder the build was configured with.
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build_dir/CMakeCache.txt")
 installed+=("${libdir:-lib}/riveroduzu/libriveroduzu-atk.so")
+installed+=("${libdir:-lib}/riveroduzu/libriveroduzu-wayland.so")
 
 prefix="$E2E_WORK/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$E2E_WORK/install.out" 2>&1 ||

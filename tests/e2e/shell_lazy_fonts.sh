@@ -1,6 +1,7 @@
 # The start-up opens no font and no compose table: with an ASCII settings file the shell paints
 # its window from the built-in dialog face, and strace sees no fontconfig configuration, no font
-# file and none of Xlib's locale files (no input method is opened without XMODIFIERS). The first
+# file, none of Xlib's locale files (no input method is opened without XMODIFIERS) and no Wayland
+# library. The first
 # dead key brings the compose table in; the first character beyond the face (typed Japanese)
 # brings fontconfig and a font file in.
 source "$(dirname "$0")/shell_lib.sh"
@@ -26,6 +27,11 @@ if font_opens >"$E2E_WORK/early.opens"; then
   fail "fonts were opened before any text needed them: $(head -5 "$E2E_WORK/early.opens")"
 fi
 grep -q 'nebbo.ini' "$TRACE" || fail "the trace saw no settings file read; is strace tracing the shell?"
+# On X11 neither the Wayland back end's module nor what it links is loaded.
+if grep -E 'libwayland|libffi|libriveroduzu-wayland' "$TRACE" | grep -v ENOENT \
+  >"$E2E_WORK/wayland.opens"; then
+  fail "Wayland libraries were loaded on X11: $(head -3 "$E2E_WORK/wayland.opens")"
+fi
 compose_opens() { grep -E 'X11/locale/|XKeysymDB|Compose"' "$TRACE" | grep -v ENOENT; }
 if compose_opens >"$E2E_WORK/early.compose"; then
   fail "compose or input-method files were read before any dead key: $(head -5 "$E2E_WORK/early.compose")"
