@@ -10,49 +10,78 @@ namespace {
 constexpr char kFaceFamily[] = "Helvetica";
 
 struct PatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+  const FontconfigLibrary* fc;
+  void operator()(FcPattern* p) const { fc->pattern_destroy(p); }
 };
 struct FontSetDeleter {
-  void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+  const FontconfigLibrary* fc;
+  void operator()(FcFontSet* s) const { fc->font_set_destroy(s); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
-PatternPtr face_pattern(FcConfig* config, int pixel_size, bool bold) {
-  PatternPtr pattern(FcPatternCreate());
+PatternPtr face_pattern(const FontconfigLibrary& fc, FcConfig* config, int pixel_size, bool bold) {
+  PatternPtr pattern(fc.pattern_create(), PatternDeleter{&fc});
   if (!pattern) {
-    return nullptr;
+    return pattern;
   }
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceFamily));
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixel_size);
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
+  fc.pattern_add_string(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceFamily));
+  fc.pattern_add_string(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  fc.pattern_add_double(pattern.get(), FC_PIXEL_SIZE, pixel_size);
+  fc.pattern_add_integer(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.pattern_add_integer(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+  fc.config_substitute(config, pattern.get(), FcMatchPattern);
+  fc.default_substitute(pattern.get());
   return pattern;
 }
 
-bool is_scalable(FcPattern* font) {
+bool is_scalable(const FontconfigLibrary& fc, FcPattern* font) {
   FcBool scalable = FcFalse;
-  return FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+  return fc.pattern_get_bool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+}
+
+// A text library, loaded on its first use; what the shell does without it is said once.
+template <class Library>
+const Library* loaded_once(bool& tried, std::unique_ptr<Library>& library, const char* without) {
+  if (!tried) {
+    tried = true;
+    std::string error;
+    library = Library::load(&error);
+    if (!library) {
+      std::fprintf(stderr, "riveroduzu: %s: %s\n", without, error.c_str());
+    }
+  }
+  return library.get();
 }
 
 }  // namespace
 
 FontLibraries::~FontLibraries() {
   if (freetype_ != nullptr) {
-    FT_Done_FreeType(freetype_);
+    freetype_library_->done_freetype(freetype_);
   }
   if (config_ != nullptr) {
-    FcConfigDestroy(config_);
+    fontconfig_->config_destroy(config_);
   }
 }
 
+// Without either library there are no installed fonts at all: said once.
 void FontLibraries::start() {
   started_ = true;
-  config_ = source_ == FontSource::system ? FcInitLoadConfigAndFonts() : FcConfigCreate();
-  if (FT_Init_FreeType(&freetype_) != 0) {
+  std::string error;
+  fontconfig_ = FontconfigLibrary::load(&error);
+  if (fontconfig_) {
+    freetype_library_ = FreeTypeLibrary::load(&error);
+  }
+  if (!fontconfig_ || !freetype_library_) {
+    std::fprintf(stderr, "riveroduzu: no installed fonts: %s\n", error.c_str());
+    fontconfig_.reset();
+    freetype_library_.reset();
+    return;
+  }
+  config_ = source_ == FontSource::system ? fontconfig_->init_load_config_and_fonts()
+                                          : fontconfig_->config_create();
+  if (freetype_library_->init_freetype(&freetype_) != 0) {
     freetype_ = nullptr;
   }
 }
@@ -72,14 +101,11 @@ FT_Library FontLibraries::freetype() {
 }
 
 const HarfBuzzLibrary* FontLibraries::harfbuzz() {
-  if (!harfbuzz_tried_) {
-    harfbuzz_tried_ = true;
-    std::string error;
-    harfbuzz_ = HarfBuzzLibrary::load(&error);
-    if (!harfbuzz_)
-      std::fprintf(stderr, "riveroduzu: text is not shaped: %s\n", error.c_str());
-  }
-  return harfbuzz_.get();
+  return loaded_once(harfbuzz_tried_, harfbuzz_, "text is not shaped");
+}
+
+const FriBidiLibrary* FontLibraries::fribidi() {
+  return loaded_once(fribidi_tried_, fribidi_, "lines read left to right only");
 }
 
 FallbackFonts::FallbackFonts(FontLibraries& libraries, int pixel_size, bool bold)
@@ -88,7 +114,7 @@ FallbackFonts::FallbackFonts(FontLibraries& libraries, int pixel_size, bool bold
 FallbackFonts::~FallbackFonts() {
   for (Candidate& c : candidates_) {
     c.font.reset();
-    FcCharSetDestroy(c.charset);
+    libraries_.fontconfig()->charset_destroy(c.charset);
   }
 }
 
@@ -98,12 +124,14 @@ void FallbackFonts::sort_installed_fonts() {
   if (config == nullptr || libraries_.freetype() == nullptr) {
     return;
   }
-  const PatternPtr pattern = face_pattern(config, pixel_size_, bold_);
+  const FontconfigLibrary& fc = *libraries_.fontconfig();
+  const PatternPtr pattern = face_pattern(fc, config, pixel_size_, bold_);
   if (!pattern) {
     return;
   }
   FcResult result = FcResultNoMatch;
-  const FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+  const FontSetPtr sorted(fc.font_sort(config, pattern.get(), FcFalse, nullptr, &result),
+                          FontSetDeleter{&fc});
   if (!sorted) {
     return;
   }
@@ -111,22 +139,23 @@ void FallbackFonts::sort_installed_fonts() {
     FcPattern* font = sorted->fonts[i];
     FcChar8* file = nullptr;
     FcCharSet* charset = nullptr;
-    if (!is_scalable(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) {
+    if (!is_scalable(fc, font) || fc.pattern_get_string(font, FC_FILE, 0, &file) != FcResultMatch ||
+        fc.pattern_get_charset(font, FC_CHARSET, 0, &charset) != FcResultMatch) {
       continue;
     }
     Candidate c;
     c.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(font, FC_INDEX, 0, &c.index);
-    c.charset = FcCharSetCopy(charset);
+    fc.pattern_get_integer(font, FC_INDEX, 0, &c.index);
+    c.charset = fc.charset_copy(charset);
     candidates_.push_back(std::move(c));
   }
 }
 
 const OutlineFont* FallbackFonts::open(Candidate& candidate) {
   if (!candidate.font && !candidate.unusable) {
-    candidate.font = OutlineFont::open(libraries_.freetype(), libraries_.harfbuzz(), candidate.file,
-                                       candidate.index, pixel_size_);
+    candidate.font =
+        OutlineFont::open(*libraries_.freetype_library(), libraries_.freetype(),
+                          libraries_.harfbuzz(), candidate.file, candidate.index, pixel_size_);
     candidate.unusable = !candidate.font;
   }
   return candidate.font.get();
@@ -141,7 +170,8 @@ const OutlineFont* FallbackFonts::font_for(char32_t code) {
   }
   const OutlineFont* found = nullptr;
   for (Candidate& c : candidates_) {
-    if (FcCharSetHasChar(c.charset, code) && open(c) != nullptr && c.font->has_char(code)) {
+    if (libraries_.fontconfig()->charset_has_char(c.charset, code) && open(c) != nullptr &&
+        c.font->has_char(code)) {
       found = c.font.get();
       break;
     }

@@ -15,13 +15,9 @@
 
 namespace platform::gdi {
 
-class HarfBuzzLibrary {
- public:
+struct HarfBuzzLibrary {
   // The loaded library, or nullptr with *error saying why not.
   static std::unique_ptr<HarfBuzzLibrary> load(std::string* error);
-  ~HarfBuzzLibrary();
-  HarfBuzzLibrary(const HarfBuzzLibrary&) = delete;
-  HarfBuzzLibrary& operator=(const HarfBuzzLibrary&) = delete;
 
   // The entry points, named as in HarfBuzz; each is set once the library is loaded.
   decltype(&::hb_ft_font_create) ft_font_create = nullptr;
@@ -39,13 +35,6 @@ class HarfBuzzLibrary {
   decltype(&::hb_shape) shape = nullptr;
   decltype(&::hb_unicode_funcs_get_default) unicode_funcs_get_default = nullptr;
   decltype(&::hb_unicode_general_category) unicode_general_category = nullptr;
-
- private:
-  explicit HarfBuzzLibrary(void* handle) : handle_(handle) {}
-  template <class Function>
-  bool find(Function& entry, const char* name, std::string* error);
-
-  void* handle_;  // from dlopen, closed by the destructor
 };
 
 }  // namespace platform::gdi

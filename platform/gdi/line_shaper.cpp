@@ -1,7 +1,6 @@
 // Builds a LineLayout: the simple path for text the built-in face holds, and the full path
 // (direction, font per character, shaping, visual order) for everything else. HarfBuzz shapes the
 // runs in installed fonts when it could be loaded; otherwise each character takes its own glyph.
-#include <fribidi.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "base/utf8.h"
 #include "gdi/fallback_fonts.h"
+#include "gdi/fribidi_library.h"
 #include "gdi/outline_font.h"
 #include "gdi/text.h"
 #include "gdi/text_layout.h"
@@ -74,18 +74,22 @@ LineLayout lay_out_in_face(const BitmapFace& face, const std::vector<Char>& char
   return LineLayout(face, std::move(glyphs), std::move(places), x);
 }
 
-void resolve_levels(std::vector<Char>& chars) {
+// Without FriBidi every level stays 0: the line reads left to right as stored.
+void resolve_levels(std::vector<Char>& chars, const FriBidiLibrary* bidi) {
+  if (bidi == nullptr) {
+    return;
+  }
   const auto n = static_cast<FriBidiStrIndex>(chars.size());
   std::vector<FriBidiChar> codes(chars.size());
   std::transform(chars.begin(), chars.end(), codes.begin(), [](const Char& c) { return c.code; });
   std::vector<FriBidiCharType> types(chars.size());
   std::vector<FriBidiBracketType> brackets(chars.size());
   std::vector<FriBidiLevel> levels(chars.size(), 0);
-  fribidi_get_bidi_types(codes.data(), n, types.data());
-  fribidi_get_bracket_types(codes.data(), n, types.data(), brackets.data());
+  bidi->get_bidi_types(codes.data(), n, types.data());
+  bidi->get_bracket_types(codes.data(), n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
-                                          levels.data()) == 0) {
+  if (bidi->get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                        levels.data()) == 0) {
     std::fill(levels.begin(), levels.end(), 0);
   }
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -95,10 +99,10 @@ void resolve_levels(std::vector<Char>& chars) {
 
 // Marks and joiners stay in their base's font, so the cluster is shaped as one. Unshaped, the
 // marks alone (by their bidirectional type) do.
-bool follows_its_base(char32_t code, const OutlineFont& base) {
+bool follows_its_base(char32_t code, const OutlineFont& base, const FriBidiLibrary* bidi) {
   const HarfBuzzLibrary* hb = base.harfbuzz();
   if (hb == nullptr) {
-    return fribidi_get_bidi_type(code) == FRIBIDI_TYPE_NSM;
+    return bidi != nullptr && bidi->get_bidi_type(code) == FRIBIDI_TYPE_NSM;
   }
   switch (hb->unicode_general_category(hb->unicode_funcs_get_default(), code)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
@@ -111,12 +115,19 @@ bool follows_its_base(char32_t code, const OutlineFont& base) {
   }
 }
 
-void choose_sources(std::vector<Char>& chars, FallbackFonts& fallback) {
+// The mirrored form of `code` when one is read right to left (an opening bracket for a closing
+// one), or 0 when it has none.
+char32_t mirror_of(char32_t code, const FriBidiLibrary* bidi) {
+  FriBidiChar mirrored = 0;
+  return bidi != nullptr && bidi->get_mirror_char(code, &mirrored) ? mirrored : 0;
+}
+
+void choose_sources(std::vector<Char>& chars, FallbackFonts& fallback, const FriBidiLibrary* bidi) {
   for (std::size_t i = 0; i < chars.size(); ++i) {
     Char& c = chars[i];
     const Char* base = i > 0 ? &chars[i - 1] : nullptr;
     if (base != nullptr && base->source == Source::outline &&
-        follows_its_base(c.code, *base->font) && base->font->has_char(c.code)) {
+        follows_its_base(c.code, *base->font, bidi) && base->font->has_char(c.code)) {
       c.source = Source::outline;
       c.font = base->font;
     } else if (c.bitmap != nullptr) {
@@ -145,12 +156,12 @@ std::vector<Run> split_runs(const std::vector<Char>& chars) {
   return runs;
 }
 
-void shape_in_face(Run& run, const std::vector<Char>& chars, const BitmapFace& face) {
+void shape_in_face(Run& run, const std::vector<Char>& chars, const BitmapFace& face,
+                   const FriBidiLibrary* bidi) {
   for (std::size_t k = 0; k < run.last - run.first; ++k) {
     const std::size_t i = run.right_to_left() ? run.last - 1 - k : run.first + k;
     const BitmapGlyph* glyph = chars[i].bitmap;
-    FriBidiChar mirrored = 0;
-    if (run.right_to_left() && fribidi_get_mirror_char(chars[i].code, &mirrored)) {
+    if (const char32_t mirrored = run.right_to_left() ? mirror_of(chars[i].code, bidi) : 0) {
       if (const BitmapGlyph* m = face.find(mirrored)) {
         glyph = m;
       }
@@ -176,12 +187,12 @@ std::size_t char_at_offset(const std::vector<Char>& chars, std::size_t offset) {
 
 // Without HarfBuzz: each character its own glyph (mirrored when read right to left), in visual
 // order, with FreeType's advances.
-void shape_unshaped(Run& run, const std::vector<Char>& chars, const OutlineFont& font) {
+void shape_unshaped(Run& run, const std::vector<Char>& chars, const OutlineFont& font,
+                    const FriBidiLibrary* bidi) {
   for (std::size_t k = 0; k < run.last - run.first; ++k) {
     const std::size_t i = run.right_to_left() ? run.last - 1 - k : run.first + k;
     unsigned index = font.glyph_index(chars[i].code);
-    FriBidiChar mirrored = 0;
-    if (run.right_to_left() && fribidi_get_mirror_char(chars[i].code, &mirrored)) {
+    if (const char32_t mirrored = run.right_to_left() ? mirror_of(chars[i].code, bidi) : 0) {
       if (const unsigned m = font.glyph_index(mirrored); m != 0) {
         index = m;
       }
@@ -190,11 +201,12 @@ void shape_unshaped(Run& run, const std::vector<Char>& chars, const OutlineFont&
   }
 }
 
-void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view utf8) {
+void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view utf8,
+                   const FriBidiLibrary* bidi) {
   const OutlineFont& font = *chars[run.first].font;
   const HarfBuzzLibrary* hb = font.harfbuzz();
   if (hb == nullptr) {
-    shape_unshaped(run, chars, font);
+    shape_unshaped(run, chars, font, bidi);
     return;
   }
   const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb->buffer_create(), BufferDeleter{hb});
@@ -348,16 +360,17 @@ LineLayout lay_out_line(std::string_view utf8, const BitmapFace& face, FallbackF
   if (all_in_face(chars)) {
     return lay_out_in_face(face, chars);
   }
-  resolve_levels(chars);
-  choose_sources(chars, fallback);
+  const FriBidiLibrary* bidi = fallback.libraries().fribidi();
+  resolve_levels(chars, bidi);
+  choose_sources(chars, fallback, bidi);
   std::vector<Run> runs = split_runs(chars);
   for (Run& run : runs) {
     switch (chars[run.first].source) {
       case Source::face:
-        shape_in_face(run, chars, face);
+        shape_in_face(run, chars, face, bidi);
         break;
       case Source::outline:
-        shape_in_font(run, chars, utf8);
+        shape_in_font(run, chars, utf8, bidi);
         break;
       case Source::missing:
         shape_missing(run, face, fallback);

@@ -1,7 +1,5 @@
 #include "gdi/outline_font.h"
 
-#include FT_ADVANCES_H
-
 #include <algorithm>
 
 namespace platform::gdi {
@@ -14,28 +12,32 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 }  // namespace
 
-std::unique_ptr<OutlineFont> OutlineFont::open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
+std::unique_ptr<OutlineFont> OutlineFont::open(const FreeTypeLibrary& freetype, FT_Library library,
+                                               const HarfBuzzLibrary* harfbuzz,
                                                const std::string& file, int face_index,
                                                int pixel_size) {
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.c_str(), face_index, &face) != 0) {
+  if (freetype.new_face(library, file.c_str(), face_index, &face) != 0) {
     return nullptr;
   }
-  if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
-    FT_Done_Face(face);
+  if (!FT_IS_SCALABLE(face) ||
+      freetype.set_pixel_sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
+    freetype.done_face(face);
     return nullptr;
   }
   std::unique_ptr<OutlineFont> font(
-      new OutlineFont(library, face, harfbuzz, file, face_index, pixel_size));
+      new OutlineFont(freetype, library, face, harfbuzz, file, face_index, pixel_size));
   if (harfbuzz != nullptr && font->shaper_ == nullptr) {
     return nullptr;
   }
   return font;
 }
 
-OutlineFont::OutlineFont(FT_Library library, FT_Face face, const HarfBuzzLibrary* harfbuzz,
-                         std::string file, int face_index, int pixel_size)
-    : face_(face),
+OutlineFont::OutlineFont(const FreeTypeLibrary& freetype, FT_Library library, FT_Face face,
+                         const HarfBuzzLibrary* harfbuzz, std::string file, int face_index,
+                         int pixel_size)
+    : freetype_(freetype),
+      face_(face),
       harfbuzz_(harfbuzz),
       file_(std::move(file)),
       face_index_(face_index),
@@ -54,12 +56,12 @@ OutlineFont::~OutlineFont() {
   if (shaper_ != nullptr) {
     harfbuzz_->font_destroy(shaper_);
   }
-  FT_Done_Face(face_);
+  freetype_.done_face(face_);
 }
 
 int OutlineFont::advance(unsigned index) const {
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(face_, index, kLoadFlags, &advance) != 0) {
+  if (freetype_.get_advance(face_, index, kLoadFlags, &advance) != 0) {
     return 0;
   }
   // In 16.16 pixels, rounded.
@@ -68,8 +70,8 @@ int OutlineFont::advance(unsigned index) const {
 
 OutlineFont::Glyph OutlineFont::render(unsigned index) const {
   Glyph g;
-  if (FT_Load_Glyph(face_, index, kLoadFlags) != 0 ||
-      FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (freetype_.load_glyph(face_, index, kLoadFlags) != 0 ||
+      freetype_.render_glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     return g;
   }
   const FT_GlyphSlot slot = face_->glyph;
@@ -110,7 +112,8 @@ const OutlineFont* OutlineFont::at_pixel_size(int real_pixel_size) const {
   if (it == sizes_.end()) {
     // Only drawn, never shaped: the glyphs are those the shaping at this font's size chose.
     it = sizes_
-             .emplace(real_pixel_size, open(library_, nullptr, file_, face_index_, real_pixel_size))
+             .emplace(real_pixel_size,
+                      open(freetype_, library_, nullptr, file_, face_index_, real_pixel_size))
              .first;
   }
   return it->second.get();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gdi/canvas.h"
+#include "gdi/freetype_library.h"
 #include "gdi/harfbuzz_library.h"
 
 namespace platform::gdi {
@@ -23,20 +24,21 @@ class OutlineFont {
  public:
   // Nullptr when the file cannot be opened or set to that size. Without `harfbuzz` the font is
   // not shaped: it has no shaper(), and its characters take their own glyphs.
-  static std::unique_ptr<OutlineFont> open(FT_Library library, const HarfBuzzLibrary* harfbuzz,
-                                           const std::string& file, int face_index, int pixel_size);
+  static std::unique_ptr<OutlineFont> open(const FreeTypeLibrary& freetype, FT_Library library,
+                                           const HarfBuzzLibrary* harfbuzz, const std::string& file,
+                                           int face_index, int pixel_size);
   ~OutlineFont();
   OutlineFont(const OutlineFont&) = delete;
   OutlineFont& operator=(const OutlineFont&) = delete;
 
   const std::string& file() const { return file_; }
   int face_index() const { return face_index_; }
-  bool has_char(char32_t code) const { return FT_Get_Char_Index(face_, code) != 0; }
+  bool has_char(char32_t code) const { return freetype_.get_char_index(face_, code) != 0; }
   // Both null for a font that is not shaped.
   const HarfBuzzLibrary* harfbuzz() const { return harfbuzz_; }
   hb_font_t* shaper() const { return shaper_; }
   // Unshaped: the glyph FreeType maps `code` to (0 when none), and its advance in pixels.
-  unsigned glyph_index(char32_t code) const { return FT_Get_Char_Index(face_, code); }
+  unsigned glyph_index(char32_t code) const { return freetype_.get_char_index(face_, code); }
   int advance(unsigned index) const;
   // How many pixels the ink of glyph `index` reaches above its baseline, and below it.
   std::pair<int, int> ink_reach(unsigned index) const;
@@ -61,12 +63,13 @@ class OutlineFont {
     std::vector<unsigned char> coverage;
   };
 
-  OutlineFont(FT_Library library, FT_Face face, const HarfBuzzLibrary* harfbuzz, std::string file,
-              int face_index, int pixel_size);
+  OutlineFont(const FreeTypeLibrary& freetype, FT_Library library, FT_Face face,
+              const HarfBuzzLibrary* harfbuzz, std::string file, int face_index, int pixel_size);
   const Glyph& glyph(unsigned index) const;
   const OutlineFont* at_pixel_size(int real_pixel_size) const;
   Glyph render(unsigned index) const;
 
+  const FreeTypeLibrary& freetype_;
   FT_Face face_;
   const HarfBuzzLibrary* harfbuzz_;
   hb_font_t* shaper_ = nullptr;

@@ -103,6 +103,9 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libc6* && "$depends" == *libx11* ]] ||
   fail "the dependencies were not worked out: '$depends'"
+for loaded in libfreetype6 libfontconfig1 libfribidi0 libharfbuzz0b libwayland-client0; do
+  [[ "$depends" == *"$loaded"* ]] || fail "the package does not depend on $loaded: '$depends'"
+done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/riveroduzu/copyright >"$E2E_WORK/copyright"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$E2E_WORK/copyright" || fail "the copyright file is not in Debian's format"

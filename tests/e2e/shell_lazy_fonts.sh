@@ -18,6 +18,11 @@ track "$PID_shell"
 WIN_shell=$(wait_window "$SHELL_TITLE")
 
 font_opens() { grep -E 'fonts\.conf|fontconfig/|\.(ttf|otf|ttc|pcf|pfb)(\.gz)?"' "$TRACE" | grep -v ENOENT; }
+# The text libraries and what they bring, loaded only for a text beyond the built-in face.
+text_library_opens() {
+  grep -E 'lib(freetype|fontconfig|fribidi|harfbuzz|png16|expat|brotli[a-z]*)\.so' "$TRACE" |
+    grep -v ENOENT
+}
 # Settled: the window is painted and the loop waits.
 focus "$WIN_shell"
 type_text "game"
@@ -25,6 +30,9 @@ sleep 0.5
 shot shell_lazy_fonts_ascii >/dev/null
 if font_opens >"$E2E_WORK/early.opens"; then
   fail "fonts were opened before any text needed them: $(head -5 "$E2E_WORK/early.opens")"
+fi
+if text_library_opens >"$E2E_WORK/early.libraries"; then
+  fail "text libraries were loaded before any text needed them: $(head -5 "$E2E_WORK/early.libraries")"
 fi
 grep -q 'nebbo.ini' "$TRACE" || fail "the trace saw no settings file read; is strace tracing the shell?"
 # On X11 neither the Wayland back end's module nor what it links is loaded.
@@ -47,6 +55,7 @@ xdotool type --delay 50 -- "日本"
 has_font_opens() { font_opens >/dev/null; }
 wait_until 10 has_font_opens || fail "typing Japanese opened no font"
 grep -q 'fonts\.conf' "$TRACE" || fail "fontconfig's configuration was not read for Japanese"
+text_library_opens | grep -q libfreetype || fail "typing Japanese loaded no FreeType"
 shot shell_lazy_fonts_japanese >/dev/null
 
 close_shell shell
