@@ -3,7 +3,11 @@
 # Xvfb), weston-simple-shm (weston's own smallest shared-memory client) on the same weston, and
 # the shell on the X back end of the same Xvfb, RUNS times.
 #
-#   bench/wayland_startup.sh [BIN_DIR] [RUNS]      (defaults: build/bin, 15)
+#   bench/wayland_startup.sh [BIN_DIR] [RUNS] [COMPOSITOR]   (defaults: build/bin, 15, weston)
+#
+# COMPOSITOR sway, mutter or kwin runs the shell and weston-simple-shm in turns under that
+# compositor instead, headless as the end-to-end tests run it (tests/e2e/compositor_lib.sh), with
+# no X run.
 #
 # Wayland, from the time stamps WAYLAND_DEBUG prints (microseconds of the real-time clock, modulo
 # 2^32; printing them costs the client a little): exec to the first wl_surface.commit after a
@@ -16,7 +20,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(cd "${1:-$here/../build/bin}" && pwd)
 runs=${2:-15}
-source "$here/../tests/e2e/wayland_lib.sh"
+compositor=${3:-weston}
+source "$here/../tests/e2e/compositor_lib.sh"
 
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
@@ -96,7 +101,16 @@ x11_run() {
   awk -v a="$start" -v b="$mapped_at" -v p="$peak" 'BEGIN {printf "%.3f - %s\n", (b - a) / 1e6, p}'
 }
 
-wayland_begin "$bin_dir"
+cases=(shell simple-shm shell-x11)
+case $compositor in
+  weston) wayland_begin "$bin_dir" ;;
+  sway | mutter | kwin)
+    compositor_begin "$bin_dir"
+    "start_$compositor"
+    cases=(shell simple-shm)
+    ;;
+  *) fail "no such compositor: $compositor (weston, sway, mutter or kwin)" ;;
+esac
 command -v weston-simple-shm >/dev/null || fail "weston-simple-shm is not installed (scripts/deps test)"
 # measure CASE: one run of it, appended to its figures.
 measure() {
@@ -107,7 +121,6 @@ measure() {
     shell-x11) x11_run ;;
   esac >>"$E2E_WORK/$1.runs"
 }
-cases=(shell simple-shm shell-x11)
 for case in "${cases[@]}"; do
   measure "$case" # warms the page cache
   : >"$E2E_WORK/$case.runs"
@@ -125,7 +138,7 @@ for case in "${cases[@]}"; do
   peak[$case]=$(awk '{print $3}' "$E2E_WORK/$case.runs" | median)
   ready=$(awk '$2 != "-" {print $2}' "$E2E_WORK/$case.runs" | median)
   case $case in
-    shell) label="shell, Wayland (weston, committed)" ;;
+    shell) label="shell, Wayland ($compositor, committed)" ;;
     simple-shm) label="weston-simple-shm (committed)" ;;
     shell-x11) label="shell, X (Xvfb, mapped)" ;;
   esac

@@ -14,6 +14,7 @@
 #include "display/key_translation.h"
 #include "gdi/text.h"
 #include "user/accessibility_events.h"
+#include "user/composition_window.h"
 #include "user/user_state.h"
 
 namespace platform::controls {
@@ -173,8 +174,7 @@ class EditField final : public Control {
   void report_caret(int x, int y) {
     const Rect client = client_rect_in_top_level(hwnd());
     const int left = client.left + x, top = client.top + y;
-    UserState::current().display().set_caret(top_level_of(hwnd()).value,
-                                             Rect{left, top, left + 1, top + font().height()});
+    report_input_caret(top_level_of(hwnd()), Rect{left, top, left + 1, top + font().height()});
   }
 
   // ---- Text messages ----
@@ -456,6 +456,7 @@ class EditField final : public Control {
 
   void on_kill_focus() override {
     focused_ = false;
+    report_input_caret(top_level_of(hwnd()), Rect{});
     end_drag();
     repaint(hwnd());
     notify_parent(hwnd(), EN_KILLFOCUS);

@@ -44,6 +44,8 @@ struct InputEvent {
     key_down,       // virtual_key, modifiers, repeat
     key_up,         // virtual_key, modifiers
     text,           // code_point (one Unicode scalar value; typed text, never control characters)
+    composition,    // composition, composition_cursor: the text an input method is composing,
+                    // which the window system shows at the caret (empty: no more composing)
     button_down,    // window, x, y, button, clicks
     button_up,      // window, x, y, button
     motion,         // window, x, y
@@ -65,13 +67,15 @@ struct InputEvent {
   bool has_screen_position = false;
   int screen_x = 0;
   int screen_y = 0;
-  int button = 0;            // 1 left, 2 middle, 3 right
-  int clicks = 1;            // 1 a press, 2 the second press of a double-click
-  int wheel_delta = 0;       // notches: +1 per notch away from the user, -1 per notch toward
-  unsigned virtual_key = 0;  // the classic VK_ code
-  unsigned modifiers = 0;    // Modifier bits held at the time of the event
-  bool repeat = false;       // key_down only: the key's auto-repeat, it was already down
-  char32_t code_point = 0;   // text only: a Unicode scalar value
+  int button = 0;               // 1 left, 2 middle, 3 right
+  int clicks = 1;               // 1 a press, 2 the second press of a double-click
+  int wheel_delta = 0;          // notches: +1 per notch away from the user, -1 per notch toward
+  unsigned virtual_key = 0;     // the classic VK_ code
+  unsigned modifiers = 0;       // Modifier bits held at the time of the event
+  bool repeat = false;          // key_down only: the key's auto-repeat, it was already down
+  char32_t code_point = 0;      // text only: a Unicode scalar value
+  std::string composition;      // composition only: UTF-8, what is composed so far
+  int composition_cursor = -1;  // composition only: its cursor's byte offset; -1 none shown
 };
 
 // A program about to be started for the user, as the desktop is told of it.
@@ -96,6 +100,8 @@ struct WindowPlacement {
   Rect rect;                  // screen coordinates, outer edges
   DisplayWindowId owner = 0;  // for transient (modal) windows and popups; 0 for none
   bool popup = false;         // a drop-down list or menu: override-redirect, no focus change
+  bool takes_input = true;    // false: a popup that only shows (an input method's composition),
+                              // which never holds a grab
 };
 
 class Display {
@@ -150,6 +156,9 @@ class Display {
   // Where the caret of the focused edit is, in the top-level window's coordinates: an input
   // method shows the text being composed there.
   virtual void set_caret(DisplayWindowId id, const Rect& caret) {}
+  // No edit of the window has the caret any more (the focus went to a button, say): there is no
+  // text an input method could compose into.
+  virtual void clear_caret(DisplayWindowId id) {}
 
   // Launches. The window system calls begin_launch() right before it starts a program for the
   // user, while it handles the key or click that asked for it (the last key or button press that

@@ -1,6 +1,7 @@
 #include "system/system.h"
 
 #include "controls/control_classes.h"
+#include "user/composition_window.h"
 
 namespace platform {
 
@@ -9,6 +10,7 @@ System::System(std::unique_ptr<Display> display, gdi::FrameMetrics frame)
   register_window_system_classes();
   register_control_classes();
   register_menu_classes();
+  register_composition_class();
 }
 
 // The members go in reverse: the window system first (its windows free GDI objects and procedure

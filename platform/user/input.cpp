@@ -7,6 +7,7 @@
 #include "gdi/gdi_state.h"
 #include "platform/win16.h"
 #include "user/accessibility_events.h"
+#include "user/composition_window.h"
 #include "user/geometry.h"
 #include "user/key_flags.h"
 #include "user/message_loop.h"
@@ -351,6 +352,9 @@ void handle_input(const InputEvent& e) {
       break;
     case InputEvent::Kind::text:
       post_text(e);
+      break;
+    case InputEvent::Kind::composition:
+      show_composition(e.composition, e.composition_cursor);
       break;
     case InputEvent::Kind::button_down:
       note_modifiers(e.modifiers);

@@ -258,6 +258,7 @@ check_shell_basics() {
   desk_key Return
   wait_launches 1
   expect_launch 1 "on $DESK"
+  expect_activation_token 1
   desk_key End
   desk_key shift+Home
   desk_type 'second run'
@@ -321,4 +322,176 @@ check_shell_basics() {
   expect_exit main
   expect_setting MRUCommands Cmd0 "on $DESK"
   expect_setting MRUCommands Cmd1 'second run'
+}
+
+# desk_primary: the primary selection's text as another program (wl-paste) reads it.
+desk_primary() { timeout 5 wl-paste --primary --no-newline 2>/dev/null; }
+primary_holds() { [[ "$(desk_primary)" == "$1" ]]; }
+
+# check_primary_selection NAME: the shell NAME, shown with the keyboard and an empty box, offers
+# the text selected in its box as the primary selection, and a middle click in the box pastes
+# another program's at the click; Enter starts the whole.
+check_primary_selection() {
+  local name=$1 x y w
+  need_tools wl-copy wl-paste
+  read -r x y w < <(desk_caption "${DESK}_primary") || fail "no active caption"
+  desk_type 'offered text'
+  desk_key shift+Home
+  wait_until 10 primary_holds 'offered text' ||
+    fail "the selected text was not offered: '$(desk_primary)'"
+  desk_key End
+  wl-copy --primary 'from elsewhere' || fail "wl-copy could not take the primary selection"
+  wait_until 10 primary_holds 'from elsewhere' || fail "wl-copy did not take the primary selection"
+  # The box's right part, past its text.
+  local n=$(($(launches) + 1))
+  desk_click $((x + 110)) $((y + 30)) 2
+  desk_key Return
+  wait_launches "$n"
+  expect_launch "$n" 'offered textfrom elsewhere'
+  desk_key alt+F4
+  expect_exit "$name"
+}
+
+# make_kwin_input_method: the script kwin is to start as its input method (start_kwin 1
+# --inputmethod "$KWIN_INPUT_METHOD"): wayland-driver with zwp_input_method_v1, its commands from a
+# pipe of the test's and its answers in a file; im_send speaks to it once kwin has started it.
+make_kwin_input_method() {
+  KWIN_INPUT_METHOD="$E2E_WORK/input-method"
+  IM_OUT="$E2E_WORK/input_method.out"
+  local fifo="$E2E_WORK/input_method.in"
+  mkfifo "$fifo"
+  exec {IM_FD}<>"$fifo"
+  : >"$IM_OUT"
+  cat >"$KWIN_INPUT_METHOD" <<SCRIPT
+#!/bin/sh
+exec '$BIN_DIR/wayland-driver' --input-method-v1 --commands '$fifo' --events '$IM_OUT' \
+  2>>'$E2E_WORK/input_method.err'
+SCRIPT
+  chmod 755 "$KWIN_INPUT_METHOD"
+}
+
+# use_driver_input_method: the input method is wayland-driver's own (sway: the driver started last).
+use_driver_input_method() {
+  IM_FD=$DESK_INPUT_FD
+  IM_OUT=$DESK_INPUT_OUT
+}
+
+# im_send LINE: a command to the input method (preedit TEXT, commit TEXT); waits for its answer.
+im_send() {
+  local before
+  before=$(grep -Ec '^(ok|error:)' "$IM_OUT" || true)
+  printf '%s\n' "$1" >&"$IM_FD"
+  wait_until 30 im_answered_after "$before" || fail "the input method did not answer '$1'"
+  local last
+  last=$(grep -E '^(ok|error:)' "$IM_OUT" | tail -n 1)
+  [[ "$last" == ok ]] || fail "input method, '$1': $last"
+}
+im_answered_after() { (($(grep -Ec '^(ok|error:)' "$IM_OUT" || true) > $1)); }
+
+# im_said LINE: the input method was told LINE by the compositor (im activate, im content_type...).
+im_said() { grep -qx -- "$1" "$IM_OUT"; }
+im_said_count() { grep -cx -- "$1" "$IM_OUT" || true; }
+
+# check_input_method NAME: the shell NAME, shown with the keyboard and an empty box, under an input
+# method: it is activated for the box with normal text as content; what it composes shows in a box
+# of its own just below the caret; its commit reaches the box before the Return that follows it,
+# and Enter starts nebbo with the committed text; the focus on a button deactivates it, back in
+# the box activates it again. The shell must run with WAYLAND_DEBUG=client (its requests are read).
+check_input_method() {
+  local name=$1 x y w file n
+  read -r x y w < <(desk_caption "${DESK}_input_method") || fail "no active caption"
+  wait_until 10 im_said 'im activate' || fail "the input method was never activated"
+  im_said 'im content_type 0 0' || fail "no normal-text content type: $(grep content "$IM_OUT")"
+  desk_send 'pointer 1000 700'  # the arrow away from what is looked at
+  desk_type 'ime '
+  im_send 'preedit にほん'
+  composition_below_caret() {
+    file=$(desk_shot "${DESK}_preedit")
+    # The box, white, just below the command box (which ends 47 pixels below the caption's top),
+    # where the window's face is grey, and left of the window's right part.
+    region_has_colour "$file" $((x - 12)) $((y + 48)) 100 8 '#FFFFFF'
+  }
+  wait_until 10 composition_below_caret || fail "no composition shown below the caret"
+  cp "$file" "$SHOT_DIR/${DESK}_composition.png"
+  # The caret's rectangle went to the compositor at each move (the shell runs with WAYLAND_DEBUG):
+  # before and after 'ime ', the line's height.
+  local rectangles
+  rectangles=$(grep -Eo 'zwp_text_input_v3@[0-9]+\.set_cursor_rectangle\([0-9, ]+\)' \
+    "$E2E_WORK/$name.err" | sed -E 's/.*\((.*)\)/\1/' | sort -u)
+  (($(wc -l <<<"$rectangles") >= 2)) || fail "the caret's moves were not sent: '$rectangles'"
+  grep -Eq '^[0-9]+, [0-9]+, 1, 1[0-9]$' <<<"$rectangles" ||
+    fail "no caret rectangle one pixel wide and a line high: '$rectangles'"
+  n=$(($(launches) + 1))
+  im_send 'commit 日本'
+  desk_key Return
+  wait_launches "$n"
+  expect_launch "$n" 'ime 日本'
+  wait_until 10 not composition_below_caret || fail "the composition box stayed"
+  # Tab goes to the Browse button: no text field, so the input method is let go; Shift+Tab back.
+  local deactivated
+  deactivated=$(im_said_count 'im deactivate')
+  desk_key Tab
+  wait_until 10 test "$(im_said_count 'im deactivate')" -gt "$deactivated" ||
+    fail "the input method stayed active with the focus on a button"
+  local activated
+  activated=$(im_said_count 'im activate')
+  desk_key shift+Tab
+  wait_until 10 test "$(im_said_count 'im activate')" -gt "$activated" ||
+    fail "the input method was not activated again in the box"
+  desk_key alt+F4
+  expect_exit "$name"
+}
+
+# expect_activation_token N: the Nth start of nebbo got an activation token from the compositor,
+# as XDG_ACTIVATION_TOKEN and as DESKTOP_STARTUP_ID.
+expect_activation_token() {
+  local token id
+  token=$(sed -n "$1p" "$RECORD_FILE.tokens")
+  id=$(sed -n "$1p" "$RECORD_FILE.ids")
+  [[ -n "$token" && "$token" != unset ]] || fail "start $1 of nebbo got no XDG_ACTIVATION_TOKEN"
+  [[ "$id" == "$token" ]] || fail "start $1 got DESKTOP_STARTUP_ID '$id', not its token '$token'"
+}
+
+# check_handoff NAME: the shell NAME (shown with the keyboard, an empty box, the sample nebbo first
+# on its PATH: start_desk_shell NAME PATH="$(sample_nebbo_path)") launches the sample target. It
+# gets the token the shell asked for at the Enter that launched it, activates its window with it
+# (its own requests, from WAYLAND_DEBUG) and opens with the keyboard.
+check_handoff() {
+  local name=$1 x y w
+  read -r x y w < <(desk_caption "${DESK}_handoff") || fail "no active caption"
+  sample_active() {
+    local shot at
+    shot=$(desk_shot "${DESK}_handoff_after")
+    at=$(caption_at "$shot") || return 1
+    [[ "$at" != "$x $y $w" && "$(pixel "$shot" $((x + 3)) $((y + 3)))" != "$ACTIVE_CAPTION" ]]
+  }
+  desk_type 'handed over'
+  desk_key Return
+  wait_until 10 test -s "$E2E_WORK/sample.tokens" || fail "the sample nebbo was not started"
+  local token
+  token=$(head -n 1 "$E2E_WORK/sample.tokens")
+  [[ -n "$token" && "$token" != unset ]] || fail "the sample nebbo got no activation token"
+  wait_until 10 sample_active || fail "the sample nebbo did not get the keyboard"
+  grep -Fq "xdg_activation_v1@" "$E2E_WORK/sample.err" &&
+    grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@" "$E2E_WORK/sample.err" ||
+    fail "the sample nebbo did not activate its window with its token"
+  desk_key alt+F4
+  wait_until 10 not sample_active || fail "the sample nebbo did not close"
+  desk_key alt+F4
+  expect_exit "$name"
+}
+
+# sample_nebbo_path: a PATH with, first, a nebbo that notes its activation token in
+# $E2E_WORK/sample.tokens and runs the sample target built beside the shell, its Wayland requests
+# in $E2E_WORK/sample.err.
+sample_nebbo_path() {
+  local dir="$E2E_WORK/sample-bin"
+  mkdir -p "$dir"
+  cat >"$dir/nebbo" <<SCRIPT
+#!/bin/sh
+echo "\${XDG_ACTIVATION_TOKEN-unset}" >>'$E2E_WORK/sample.tokens'
+WAYLAND_DEBUG=client exec '$BIN_DIR/nebbo' "\$@" 2>>'$E2E_WORK/sample.err'
+SCRIPT
+  chmod 755 "$dir/nebbo"
+  echo "$dir:$PATH"
 }

@@ -55,6 +55,7 @@ started=\${EPOCHREALTIME/[.,]/}000
 printf '%s\n' "\$#" "\${1-}" >>'$RECORD_FILE'
 echo "\$started" >>'$RECORD_FILE.times'
 echo "\${DESKTOP_STARTUP_ID-unset}" >>'$RECORD_FILE.ids'
+echo "\${XDG_ACTIVATION_TOKEN-unset}" >>'$RECORD_FILE.tokens'
 status=0
 '$BIN_DIR/nebbo-report' 32 2>>'$E2E_WORK/nebbo-report.err' || status=\$?
 echo "\$status" >>'$REPORTS_FILE'

@@ -5,7 +5,9 @@
 # - Alt+Down opens the recent list below the box, an item chosen from it starts again;
 # - a click on the system-menu box opens the menu, "Setup Nebbo..." the dialog, whose OK writes
 #   the settings file and gives the keyboard back;
-# - Alt+F4 closes the shell with the list written.
+# - Alt+F4 closes the shell with the list written; nebbo gets an activation token, and the
+#   sample nebbo, launched, opens with the keyboard through it;
+# - text selected in the box is the primary selection, a middle click pastes another program's.
 source "$(dirname "$0")/compositor_lib.sh"
 compositor_begin "$1"
 start_mutter_without_input
@@ -15,4 +17,8 @@ wait_until 10 shell_waiting main || fail "the shell main did not start: $(cat "$
 start_mutter_input
 wait_until 20 desk_caption >/dev/null || fail "the shell main showed no active window"
 check_shell_basics
+start_desk_shell paste
+check_primary_selection paste
+start_desk_shell handoff PATH="$(sample_nebbo_path)"
+check_handoff handoff
 echo PASS

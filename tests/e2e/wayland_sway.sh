@@ -5,7 +5,11 @@
 # - Alt+Down opens the recent list below the box, an item chosen from it starts again;
 # - a click on the system-menu box opens the menu, "Setup Nebbo..." the dialog, whose OK writes
 #   the settings file and gives the keyboard back;
-# - Alt+F4 closes the shell with the list written.
+# - Alt+F4 closes the shell with the list written; nebbo gets an activation token, and the
+#   sample nebbo, launched, opens with the keyboard through it;
+# - text selected in the box is the primary selection, a middle click pastes another program's;
+# - an input method (zwp_input_method_v2): its composition below the caret, its commit in the box
+#   before the Return that follows, let go while a button has the focus.
 source "$(dirname "$0")/compositor_lib.sh"
 compositor_begin "$1"
 start_sway
@@ -25,4 +29,11 @@ desk_key BackSpace
 start_driver --input-method-v2
 wait_until 10 seat_has pointer || fail "the virtual pointer never reached the seat"
 check_shell_basics
+start_desk_shell paste
+check_primary_selection paste
+use_driver_input_method
+start_desk_shell composing WAYLAND_DEBUG=client
+check_input_method composing
+start_desk_shell handoff PATH="$(sample_nebbo_path)"
+check_handoff handoff
 echo PASS

@@ -132,6 +132,8 @@ const char* kind_name(InputEvent::Kind kind) {
       return "key_up";
     case K::text:
       return "text";
+    case K::composition:
+      return "composition";
     case K::button_down:
       return "button_down";
     case K::button_up:

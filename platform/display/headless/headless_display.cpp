@@ -13,6 +13,11 @@
 
 namespace platform {
 
+std::optional<Rect> HeadlessDisplay::caret(DisplayWindowId id) const {
+  auto it = carets_.find(id);
+  return it == carets_.end() ? std::nullopt : std::optional<Rect>(it->second);
+}
+
 HeadlessDisplay::HeadlessDisplay(ScreenMetrics metrics, int scale)
     : metrics_(metrics), scale_(scale) {}
 

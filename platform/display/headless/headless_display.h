@@ -60,6 +60,9 @@ class HeadlessDisplay : public Display {
   const std::vector<int>& watched_fds() const { return fds_; }
   // True when a watched descriptor is readable now, or becomes so within timeout_ms.
   bool fd_ready(int timeout_ms) const;
+  // Where the window system last said the caret of a window is (an input method's spot); none
+  // once it said no edit of the window has it.
+  std::optional<Rect> caret(DisplayWindowId id) const;
   // Every launch begun so far, oldest first. Announced (off unless a test turns it on), each gets
   // the ID "headless-N", which the program is given as DESKTOP_STARTUP_ID.
   const std::vector<HeadlessLaunch>& launches() const { return launches_; }
@@ -86,6 +89,8 @@ class HeadlessDisplay : public Display {
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
   std::string primary_text() override { return primary_; }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
+  void set_caret(DisplayWindowId id, const Rect& caret) override { carets_[id] = caret; }
+  void clear_caret(DisplayWindowId id) override { carets_.erase(id); }
   LaunchHandoff begin_launch(const LaunchRequest& request) override;
   void end_launch(const std::string& id) override;
 
@@ -99,6 +104,7 @@ class HeadlessDisplay : public Display {
   std::vector<int> fds_;
   std::string clipboard_;
   std::string primary_;
+  std::map<DisplayWindowId, Rect> carets_;
   int beeps_ = 0;
   std::vector<HeadlessLaunch> launches_;
   bool announce_launches_ = false;

@@ -57,6 +57,13 @@ void on_global(void* data, wl_registry* registry, std::uint32_t name, const char
   } else if (is(wl_data_device_manager_interface) && !globals.data_device_manager) {
     globals.data_device_manager.reset(
         bind<wl_data_device_manager>(registry, name, wl_data_device_manager_interface, version, 3));
+  } else if (is(zwp_primary_selection_device_manager_v1_interface) &&
+             !globals.primary_selection_manager) {
+    globals.primary_selection_manager.reset(bind<zwp_primary_selection_device_manager_v1>(
+        registry, name, zwp_primary_selection_device_manager_v1_interface, version, 1));
+  } else if (is(xdg_activation_v1_interface) && !globals.activation) {
+    globals.activation.reset(
+        bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, version, 1));
   } else if (is(zwp_text_input_manager_v3_interface) && !globals.text_input_manager) {
     globals.text_input_manager.reset(bind<zwp_text_input_manager_v3>(
         registry, name, zwp_text_input_manager_v3_interface, version, 1));

@@ -23,6 +23,8 @@ struct Globals {
   WmBasePtr wm_base;
   SeatPtr seat;
   DataDeviceManagerPtr data_device_manager;
+  PrimarySelectionManagerPtr primary_selection_manager;
+  ActivationPtr activation;
   TextInputManagerPtr text_input_manager;
   std::vector<std::unique_ptr<Output>> outputs;
 

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "primary-selection-unstable-v1-client-protocol.h"
 #include "text-input-unstable-v3-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform::wayland {
@@ -21,6 +23,9 @@ struct ProxyDeleter {
   void operator()(wl_buffer* proxy) const { wl_buffer_destroy(proxy); }
   void operator()(wl_surface* proxy) const { wl_surface_destroy(proxy); }
   void operator()(wl_callback* proxy) const { wl_callback_destroy(proxy); }
+  void operator()(wl_event_queue* queue) const { wl_event_queue_destroy(queue); }
+  void operator()(xdg_activation_v1* proxy) const { xdg_activation_v1_destroy(proxy); }
+  void operator()(xdg_activation_token_v1* proxy) const { xdg_activation_token_v1_destroy(proxy); }
   void operator()(xdg_wm_base* proxy) const { xdg_wm_base_destroy(proxy); }
   void operator()(xdg_surface* proxy) const { xdg_surface_destroy(proxy); }
   void operator()(xdg_toplevel* proxy) const { xdg_toplevel_destroy(proxy); }
@@ -29,6 +34,18 @@ struct ProxyDeleter {
   void operator()(wl_data_device_manager* proxy) const { wl_data_device_manager_destroy(proxy); }
   void operator()(wl_data_source* proxy) const { wl_data_source_destroy(proxy); }
   void operator()(wl_data_offer* proxy) const { wl_data_offer_destroy(proxy); }
+  void operator()(zwp_primary_selection_device_manager_v1* proxy) const {
+    zwp_primary_selection_device_manager_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_device_v1* proxy) const {
+    zwp_primary_selection_device_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_source_v1* proxy) const {
+    zwp_primary_selection_source_v1_destroy(proxy);
+  }
+  void operator()(zwp_primary_selection_offer_v1* proxy) const {
+    zwp_primary_selection_offer_v1_destroy(proxy);
+  }
   void operator()(zwp_text_input_manager_v3* proxy) const {
     zwp_text_input_manager_v3_destroy(proxy);
   }
@@ -94,6 +111,12 @@ using DataDeviceManagerPtr = Proxy<wl_data_device_manager>;
 using DataDevicePtr = Proxy<wl_data_device>;
 using DataSourcePtr = Proxy<wl_data_source>;
 using DataOfferPtr = Proxy<wl_data_offer>;
+using PrimarySelectionManagerPtr = Proxy<zwp_primary_selection_device_manager_v1>;
+using PrimarySelectionDevicePtr = Proxy<zwp_primary_selection_device_v1>;
+using PrimarySelectionSourcePtr = Proxy<zwp_primary_selection_source_v1>;
+using EventQueuePtr = Proxy<wl_event_queue>;
+using ActivationPtr = Proxy<xdg_activation_v1>;
+using ActivationTokenPtr = Proxy<xdg_activation_token_v1>;
 using TextInputManagerPtr = Proxy<zwp_text_input_manager_v3>;
 using TextInputPtr = Proxy<zwp_text_input_v3>;
 

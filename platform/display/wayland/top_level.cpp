@@ -33,6 +33,7 @@ TopLevel::TopLevel(DisplayWindowId id, const WindowPlacement& placement, WindowS
     : id_(id),
       owner_(placement.owner),
       popup_(placement.popup),
+      takes_input_(placement.takes_input),
       rect_(placement.rect),
       services_(services),
       surface_(wl_compositor_create_surface(services.globals.compositor.get())) {
@@ -89,7 +90,8 @@ bool TopLevel::show(TopLevel* parent) {
     return false;
   }
   const InputState& input = services_.input;
-  const bool grab = input.has_press && Clock::now() - input.press_time < kGrabSerialLifetime &&
+  const bool grab = takes_input_ && input.has_press &&
+                    Clock::now() - input.press_time < kGrabSerialLifetime &&
                     (parent->toplevel_ || parent->grabbed_);
   return make_popup(*parent, grab);
 }
@@ -155,6 +157,7 @@ void TopLevel::hide() {
   toplevel_.reset();
   xdg_surface_.reset();
   configured_ = false;
+  mapped_ = false;
   grabbed_ = false;
   parent_ = nullptr;
 }
@@ -217,6 +220,11 @@ void TopLevel::commit_pixels() {
   }
   wl_surface_commit(surface_.get());
   latest_->attached();
+  if (!mapped_ && toplevel_ && services_.toplevel_mapped) {
+    mapped_ = true;
+    services_.toplevel_mapped(surface_.get());
+  }
+  mapped_ = true;
   uncommitted_ = {};
 }
 

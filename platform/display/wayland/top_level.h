@@ -7,6 +7,7 @@
 // has configured the role, so a present before that is shown when it does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct WindowServices {
   InputState& input;
   std::string app_id;
   const char* program_name;
+  // A toplevel's pixels reached the compositor for the first time since it was shown.
+  std::function<void(wl_surface*)> toplevel_mapped;
 };
 
 class TopLevel {
@@ -37,6 +40,8 @@ class TopLevel {
   bool is_popup() const { return popup_; }
   bool shown() const { return xdg_surface_ != nullptr; }
   wl_surface* surface() const { return surface_.get(); }
+  // Its pixels have reached the compositor at least once since it was shown.
+  bool mapped() const { return mapped_; }
 
   // The rectangle the window system gave; the compositor places toplevels itself.
   void set_rect(const Rect& rect);
@@ -72,6 +77,7 @@ class TopLevel {
   DisplayWindowId id_;
   DisplayWindowId owner_;
   bool popup_;
+  bool takes_input_;  // false: a popup that only shows, never grabbed
   Rect rect_;
   std::string title_;
   WindowServices& services_;
@@ -83,6 +89,7 @@ class TopLevel {
   ToplevelPtr toplevel_;
   PopupPtr popup_role_;
   bool configured_ = false;
+  bool mapped_ = false;
 
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   ShmBuffer* latest_ = nullptr;  // holds the newest pixels

@@ -23,7 +23,9 @@
 #include "display/pipe.h"
 #include "display/quit_signals.h"
 #include "display/scale.h"
+#include "display/wayland/activation.h"
 #include "display/wayland/globals.h"
+#include "display/wayland/primary_selection.h"
 #include "display/wayland/seat.h"
 #include "display/wayland/selection.h"
 #include "display/wayland/text_input.h"
@@ -74,6 +76,11 @@ class WaylandDisplay final : public Display {
   void beep() override {}  // Wayland has no bell
   std::string clipboard_text() override;
   void set_clipboard_text(const std::string& utf8) override;
+  std::string primary_text() override;
+  void set_primary_text(const std::string& utf8) override;
+  void set_caret(DisplayWindowId id, const Rect& caret) override;
+  LaunchHandoff begin_launch(const LaunchRequest& request) override;
+  void clear_caret(DisplayWindowId id) override { set_caret(id, Rect{}); }
 
  private:
   explicit WaylandDisplay(std::string program_name);
@@ -99,6 +106,8 @@ class WaylandDisplay final : public Display {
   ScreenMetrics metrics_;
   std::unique_ptr<Seat> seat_;
   std::unique_ptr<Clipboard> clipboard_;
+  std::unique_ptr<PrimarySelection> primary_;
+  std::unique_ptr<Activation> activation_;
   std::unique_ptr<TextInput> text_input_;
   std::vector<int> watched_;
   bool lost_ = false;
@@ -108,7 +117,14 @@ class WaylandDisplay final : public Display {
 WaylandDisplay::WaylandDisplay(std::string program_name)
     : program_name_(std::move(program_name)),
       input_(pending_, [this](wl_surface* surface) { return role_of(surface); }),
-      services_{globals_, input_, program_name_, program_name_.c_str()} {}
+      services_{globals_, input_, program_name_, program_name_.c_str(),
+                [this](wl_surface* surface) {
+                  // The first window of ours on the screen takes the keyboard with our start's
+                  // token.
+                  if (activation_) {
+                    activation_->activate_started(surface);
+                  }
+                }} {}
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const std::string& program_name,
                                                      std::string* error) {
@@ -172,6 +188,15 @@ bool WaylandDisplay::start(std::string* error) {
     clipboard_ =
         std::make_unique<Clipboard>(display_.get(), globals_.data_device_manager.get(), input_);
   }
+  if (globals_.primary_selection_manager) {
+    primary_ = std::make_unique<PrimarySelection>(display_.get(),
+                                                  globals_.primary_selection_manager.get(), input_);
+  }
+  if (globals_.activation) {
+    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+    activation_ = std::make_unique<Activation>(display_.get(), globals_.activation.get(), input_,
+                                               token != nullptr ? token : "");
+  }
   if (globals_.text_input_manager) {
     text_input_ = std::make_unique<TextInput>(globals_.text_input_manager.get(), input_);
   }
@@ -189,6 +214,8 @@ void WaylandDisplay::compute_metrics() {
 WaylandDisplay::~WaylandDisplay() {
   windows_.clear();
   text_input_.reset();
+  activation_.reset();
+  primary_.reset();
   clipboard_.reset();
   seat_.reset();
   if (display_ && !lost_) {
@@ -247,6 +274,9 @@ void WaylandDisplay::destroy_window(DisplayWindowId id) {
   hide_popups_of(id);
   windows_.erase(id);
   input_.forget_window(id);
+  if (text_input_) {
+    text_input_->set_caret(id, Rect{});
+  }
   input_.clicks.reset();
 }
 
@@ -439,6 +469,22 @@ void WaylandDisplay::connection_lost() {
   input_.push(InputEvent{.kind = InputEvent::Kind::quit});
 }
 
+// A token for the program about to start, from the press that launched it; the program gets it
+// as XDG_ACTIVATION_TOKEN and, for toolkits that read only that, DESKTOP_STARTUP_ID. The
+// compositor needs no word at the launch's end.
+LaunchHandoff WaylandDisplay::begin_launch(const LaunchRequest& request) {
+  if (!activation_ || lost_) {
+    return {};
+  }
+  TopLevel* window = find(request.window);
+  const std::string token = activation_->token_for_launch(
+      window != nullptr ? window->surface() : nullptr, request.binary);
+  if (token.empty()) {
+    return {};
+  }
+  return {"", {"XDG_ACTIVATION_TOKEN=" + token, "DESKTOP_STARTUP_ID=" + token}};
+}
+
 void WaylandDisplay::watch_fd(int fd) {
   if (std::find(watched_.begin(), watched_.end(), fd) == watched_.end()) {
     watched_.push_back(fd);
@@ -458,6 +504,22 @@ std::string WaylandDisplay::clipboard_text() {
 void WaylandDisplay::set_clipboard_text(const std::string& utf8) {
   if (clipboard_) {
     clipboard_->set_text(utf8);
+  }
+}
+
+std::string WaylandDisplay::primary_text() {
+  return primary_ && !lost_ ? primary_->text() : std::string();
+}
+
+void WaylandDisplay::set_caret(DisplayWindowId id, const Rect& caret) {
+  if (text_input_ && !lost_) {
+    text_input_->set_caret(id, caret);
+  }
+}
+
+void WaylandDisplay::set_primary_text(const std::string& utf8) {
+  if (primary_) {
+    primary_->set_text(utf8);
   }
 }
 
