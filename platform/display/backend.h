@@ -102,6 +102,12 @@ struct WindowPlacement {
   bool popup = false;         // a drop-down list or menu: override-redirect, no focus change
   bool takes_input = true;    // false: a popup that only shows (an input method's composition),
                               // which never holds a grab
+  // What the desktop may do with the window besides moving and closing it (its style's
+  // WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX). A window that does not resize keeps the
+  // size the window system gives it.
+  bool resizable = false;
+  bool minimizable = false;
+  bool maximizable = false;
 };
 
 class Display {

@@ -35,6 +35,12 @@ LRESULT get_text(const Window& w, WPARAM size, LPARAM buffer) {
   return static_cast<LRESULT>(n);
 }
 
+// Window managers keep Alt+Space for their own menu: Shift+F10 and the Menu key open the system
+// menu too, as Alt+Space does where it arrives (WM_SYSCHAR).
+bool opens_system_menu(WPARAM key) {
+  return (key == VK_F10 && GetKeyState(VK_SHIFT) < 0) || key == VK_APPS;
+}
+
 LRESULT system_command(HWND hwnd, WPARAM command) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -91,6 +97,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1L << 29))) {
         PostMessage(top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (opens_system_menu(wParam)) {
+        PostMessage(top_level_of(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       }
       return 0;
     case WM_SYSCHAR:

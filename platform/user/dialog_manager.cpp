@@ -16,6 +16,7 @@
 #include "kernel/module_table.h"
 #include "kernel/procedure_table.h"
 #include "platform/win16.h"
+#include "user/dialog_mnemonics.h"
 #include "user/geometry.h"
 #include "user/key_flags.h"
 #include "user/message_loop.h"
@@ -147,6 +148,51 @@ bool dialog_key(HWND dialog, MSG& msg) {
   }
 }
 
+// Space presses a button, as its own keys do it.
+void press_button(HWND button) {
+  SendMessage(button, WM_KEYDOWN, VK_SPACE, 1);
+  SendMessage(button, WM_KEYUP, VK_SPACE, kKeyWasDown | kKeyReleased | 1);
+}
+
+// Alt+letter, or a letter typed where the focused control takes no characters: the control whose
+// text underlines it (user/dialog_mnemonics.h) takes the focus, a label's to the next tab stop
+// after it, and a button is pressed.
+bool mnemonic_key(HWND dialog, const MSG& msg) {
+  if (msg.wParam <= ' ')  // controls' keys; Alt+Space opens the system menu
+    return false;
+  if (msg.message == WM_CHAR) {
+    const LRESULT code =
+        SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+      return false;
+  }
+  HWND control = mnemonic_control(dialog, dialog_child_of(dialog, msg.hwnd), msg.wParam);
+  if (!control)
+    return false;
+  if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) {
+    if (HWND next = GetNextDlgTabItem(dialog, control, FALSE))
+      focus_control(next);
+  } else {
+    SetFocus(control);
+    press_button(control);
+  }
+  return true;
+}
+
+// Activated, a dialog gives the focus back to the control that last had it (at first its first
+// tab stop), an edit with its whole text selected: unless the focus is in the dialog already.
+void restore_focus(Window& d) {
+  HWND focus = GetFocus();
+  if (focus && focus != d.handle && top_level_of(focus) == d.handle)
+    return;
+  HWND last = d.last_focus;
+  HWND restore = window(last) && last != d.handle && IsWindowEnabled(last) && IsWindowVisible(last)
+                     ? last
+                     : first_tab_stop(d.handle);
+  if (restore)
+    focus_control(restore);
+}
+
 LRESULT default_dialog_processing(Window& d, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = d.handle;
   switch (message) {
@@ -156,6 +202,10 @@ LRESULT default_dialog_processing(Window& d, UINT message, WPARAM wParam, LPARAM
                      gdi::painter(look_of(hwnd)).dialog_background());
       return 1;
     }
+    case WM_ACTIVATE:
+      if (wParam != 0)  // not WA_INACTIVE
+        restore_focus(d);
+      return 0;
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(hwnd, IDCANCEL);
       if (cancel && !IsWindowEnabled(cancel)) {
@@ -349,6 +399,8 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (msg->hwnd != dialog && !dialog_child_of(dialog, msg->hwnd))
     return FALSE;
   if (msg->message == WM_KEYDOWN && dialog_key(dialog, *msg))
+    return TRUE;
+  if ((msg->message == WM_SYSCHAR || msg->message == WM_CHAR) && mnemonic_key(dialog, *msg))
     return TRUE;
   if (msg->message == WM_CHAR &&
       (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 27)) {

@@ -55,7 +55,9 @@ void post_key(const InputEvent& e, bool down) {
     return;
   const bool alt = (e.modifiers & static_cast<unsigned>(Modifier::alt)) != 0;
   const bool ctrl = (e.modifiers & static_cast<unsigned>(Modifier::ctrl)) != 0;
-  const bool sys = (alt && !ctrl) || e.virtual_key == VK_F10;
+  // F10 and the Menu key are system keys: every control passes those on to DefWindowProc, which
+  // opens the system menu for Shift+F10 and Menu.
+  const bool sys = (alt && !ctrl) || e.virtual_key == VK_F10 || e.virtual_key == VK_APPS;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM flags = 1;  // a repeat count of one: each repeat comes as its own message
   if (alt)

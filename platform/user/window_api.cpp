@@ -37,8 +37,13 @@ Rect initial_rect(const CREATESTRUCT& cs, bool child) {
 void attach_to_display(Window& w) {
   const bool popup = (w.window_class->style & CS_SAVEBITS) != 0;
   Window* owner = window(w.owner);
-  WindowPlacement placement{w.rect, owner ? top_level_of(owner->handle).value : WORD(0), popup,
-                            (w.style & WS_DISABLED) == 0};
+  WindowPlacement placement{.rect = w.rect,
+                            .owner = owner ? top_level_of(owner->handle).value : WORD(0),
+                            .popup = popup,
+                            .takes_input = (w.style & WS_DISABLED) == 0,
+                            .resizable = (w.style & WS_THICKFRAME) != 0,
+                            .minimizable = (w.style & WS_MINIMIZEBOX) != 0,
+                            .maximizable = (w.style & WS_MAXIMIZEBOX) != 0};
   w.surface.resize(w.rect.width(), w.rect.height());
   w.surface.set_fine_scale(UserState::current().display().scale());
   UserState::current().display().create_window(w.handle.value, placement);

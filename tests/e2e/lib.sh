@@ -1,5 +1,6 @@
-# Shared helpers for the end-to-end tests: a private virtual X server (optionally with openbox),
-# programs started under it, xdotool input, screenshots, and cleanup of every process started here.
+# Shared helpers for the end-to-end tests: a private virtual X server with a window manager
+# (openbox unless a test asks for another, or for none), programs started under it, xdotool input,
+# screenshots, and cleanup of every process started here.
 #
 # A test script sources this file and calls `e2e_begin BIN_DIR`; everything it starts through
 # these helpers is ended when the script exits, whether it passes or fails.
@@ -84,21 +85,29 @@ wait_until() {
   done
 }
 
-# start_x [--wm]: a virtual screen on a free display number; with --wm, openbox on it. Its size is
-# E2E_SCREEN_SIZE (640x480 unless set), its depth E2E_SCREEN_DEPTH (24 unless set), and the lines
-# of E2E_X_RESOURCES (none unless set) are its resources, as xrdb loads them at a desktop's login.
-# X_PID is the server's process id. With resources the server keeps them when its last client
-# leaves (without -noreset it would start afresh, resources gone).
+# start_x [--bare | --wm NAME]: a virtual screen on a free display number, managed by openbox, by
+# the window manager NAME (start_window_manager), or, with --bare, by none (a test about what a
+# program does on a bare server, which says so). Its size is E2E_SCREEN_SIZE (640x480 unless set),
+# its depth E2E_SCREEN_DEPTH (24 unless set), and the lines of E2E_X_RESOURCES (none unless set)
+# are its resources, as xrdb loads them at a desktop's login. X_PID is the server's process id.
+# The server does not start afresh when its last client leaves (-noreset): a reset would drop the
+# resources, and a client connecting meanwhile (the window manager, right after the first check
+# that the server answers) would be refused.
 # Display numbers are tried at random: other sessions on this machine may have servers whose lock
 # files this one cannot see, and a server that finds its number taken ends at once.
 start_x() {
-  local display_file="$E2E_WORK/display" attempt number pid keep=()
-  [[ -n "${E2E_X_RESOURCES:-}" ]] && keep=(-noreset)
+  local display_file="$E2E_WORK/display" attempt number pid manager=openbox
+  case "${1:-}" in
+    "") ;;
+    --bare) manager="" ;;
+    --wm) manager=${2:?start_x --wm needs a window manager} ;;
+    *) fail "start_x: unknown option $1" ;;
+  esac
   for attempt in $(seq 20); do
     number=$((100 + RANDOM % 800))
     rm -f "$display_file"
     Xvfb ":$number" -displayfd 7 -screen 0 "${E2E_SCREEN_SIZE:-640x480}x${E2E_SCREEN_DEPTH:-24}" \
-      -nolisten tcp "${keep[@]}" \
+      -nolisten tcp -noreset \
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
@@ -120,13 +129,68 @@ start_x() {
     command -v xrdb >/dev/null || fail "xrdb is not installed (scripts/deps test)"
     printf '%s\n' "$E2E_X_RESOURCES" | xrdb -merge - || fail "xrdb could not load the resources"
   fi
-  if [[ "${1:-}" == "--wm" ]]; then
-    command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps test)"
-    XDG_CONFIG_HOME="$E2E_WORK/config" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
-    track $!
-    wait_until 10 has_window_manager || fail "openbox did not start"
+  [[ -n "$manager" ]] && start_window_manager "$manager"
+  note "X server on $DISPLAY${manager:+, managed by $manager}"
+}
+
+# start_window_manager NAME: the one place that starts a window manager on $DISPLAY, with its
+# settings in the test's folder, and waits until it manages windows:
+#   openbox  as it comes;
+#   mutter   GNOME's, in its X11 mode (focus-stealing prevention always on);
+#   xfwm4    Xfce's, with prevent_focus_stealing on and its compositor off.
+# mutter and xfwm4 get a session bus of their own (xfwm4 keeps its settings in xfconfd on it);
+# the test's programs do not see it.
+start_window_manager() {
+  local config="$E2E_WORK/wm-config"
+  mkdir -p "$config"
+  local desktop_env=(XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$config/data"
+    XDG_CACHE_HOME="$config/cache" NO_AT_BRIDGE=1 GTK_A11Y=none)
+  command -v "$1" >/dev/null || fail "$1 is not installed (scripts/deps test)"
+  case $1 in
+    openbox)
+      env "${desktop_env[@]}" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>&1 &
+      ;;
+    mutter)
+      start_private_bus
+      env "${desktop_env[@]}" DBUS_SESSION_BUS_ADDRESS="$PRIVATE_BUS" mutter --x11 --replace \
+        >"$E2E_WORK/mutter.out" 2>&1 &
+      ;;
+    xfwm4)
+      start_private_bus
+      env "${desktop_env[@]}" DBUS_SESSION_BUS_ADDRESS="$PRIVATE_BUS" \
+        xfconf-query -c xfwm4 -p /general/prevent_focus_stealing -n -t bool -s true ||
+        fail "xfwm4's focus-stealing prevention could not be set"
+      env "${desktop_env[@]}" DBUS_SESSION_BUS_ADDRESS="$PRIVATE_BUS" xfwm4 --compositor=off \
+        >"$E2E_WORK/xfwm4.out" 2>&1 &
+      ;;
+    *) fail "start_window_manager: no recipe for $1" ;;
+  esac
+  local manager_pid=$!
+  track "$manager_pid"
+  local ready=has_window_manager
+  # xfwm4 publishes no client list before it has clients; it has taken the redirection of the
+  # root window by the time it names itself, and frames the windows already there at its start.
+  [[ $1 == xfwm4 ]] && ready=names_window_manager
+  wait_until 20 started_or_ended "$manager_pid" "$ready"
+  if ! running "$manager_pid" || ! "$ready"; then
+    running "${X_PID:-0}" || fail "Xvfb on $DISPLAY ended before $1 could start"
+    fail "$1 did not start: $(tail -n 3 "$E2E_WORK/$1.out")"
   fi
-  note "X server on $DISPLAY"
+}
+
+# started_or_ended PID CHECK: the process has ended, or CHECK holds.
+started_or_ended() { ! running "$1" || "$2"; }
+
+# start_private_bus: a session bus for one program (a window manager) that the test's own programs
+# do not use, its address in PRIVATE_BUS (not exported); ended with the test.
+start_private_bus() {
+  local address_file
+  address_file=$(mktemp "$E2E_WORK/bus.XXXXXX")
+  dbus-daemon --session --nofork --nopidfile --print-address=9 9>"$address_file" \
+    2>>"$E2E_WORK/private-bus.err" &
+  track $!
+  wait_until 10 test -s "$address_file" || fail "a session bus did not start"
+  PRIVATE_BUS=$(head -n 1 "$address_file")
 }
 
 # x_server_ready PID FILE: the server has said it is ready, or has ended.
@@ -136,9 +200,9 @@ x_server_ready() { test -s "$2" || ! running "$1"; }
 # is never managed. The client list it publishes once it has looked at the windows already there
 # says that it is ready.
 has_window_manager() {
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
-    xprop -root _NET_CLIENT_LIST | grep -qv 'not found'
+  names_window_manager && xprop -root _NET_CLIENT_LIST | grep -qv 'not found'
 }
+names_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # start_probe NAME [ARGS...]: runs x11-probe with its output in $E2E_WORK/NAME.out and its
 # standard input from a pipe that `send NAME LINE` writes to.
@@ -243,6 +307,9 @@ window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
+
+# has_geometry ID "X Y WIDTH HEIGHT": the window is there with that size now.
+has_geometry() { [[ "$(window_geometry "$1")" == "$2" ]]; }
 
 # wait_exit PID [TIMEOUT]: waits for the process to end and sets EXIT_STATUS to its status.
 wait_exit() {

@@ -2,7 +2,7 @@
 # the window follows every step of the pointer, and the drop-down list then opens below the
 # command box at the window's new place.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1"
+shell_begin "$1" --bare
 
 start_shell main
 focus "$WIN_main"

@@ -3,7 +3,7 @@
 # and the other inactive, typing reaches only the one clicked, and a press on the bare desktop
 # closes an open system menu as the classic menus did.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1"
+shell_begin "$1" --bare
 
 caption_colour() {
   local x y w h

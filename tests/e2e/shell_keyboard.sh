@@ -5,7 +5,7 @@
 # command box's list. Closing with Alt+F4 or SIGTERM ends the shell without a word on stderr.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-start_x
+start_x --bare
 
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"

@@ -2,17 +2,18 @@
 # folder, a recording `nebbo` first on PATH, copies of build/bin/riveroduzu started under the
 # virtual X server, and what a person sees of them from outside.
 #
-# A test sources this file and calls `shell_begin BIN_DIR [--wm]`.
+# A test sources this file and calls `shell_begin BIN_DIR [--bare | --wm NAME]`.
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 SHELL_TITLE="Nebbo Shell"
 MESSAGE_TITLE="RiverOduzu"
 
-# shell_begin BIN_DIR [--wm]: the scratch folders, the recording nebbo and the X server.
+# shell_begin BIN_DIR [--bare | --wm NAME]: the scratch folders, the recording nebbo and the X
+# server with its window manager (openbox unless told; none with --bare): see start_x.
 shell_begin() {
   shell_folders "$1"
-  start_x "${2:-}"
+  start_x "${@:2}"
 }
 
 # shell_folders BIN_DIR: the scratch folders and the recording nebbo, without a display.
@@ -109,9 +110,9 @@ PRIVATE_TMP=(unshare --mount --propagation private bash -c '
   fi
   eval "${TMP_SETUP:-}" && exec "$0" "$@"')
 
-# private_tmp_begin BIN_DIR: as shell_begin, with the test's folder in the build tree instead of
-# /tmp, where a private /tmp would hide it. Skips the test (status 77, which CTest counts as
-# skipped) where this user may not make a mount namespace; fails where root cannot.
+# private_tmp_begin BIN_DIR [--bare | --wm NAME]: as shell_begin, with the test's folder in the
+# build tree instead of /tmp, where a private /tmp would hide it. Skips the test (status 77, which
+# CTest counts as skipped) where this user may not make a mount namespace; fails where root cannot.
 private_tmp_begin() {
   local why
   if ! why=$(unshare --mount --propagation private true 2>&1); then
@@ -124,7 +125,7 @@ private_tmp_begin() {
   TMPDIR=$(cd "$1/.." && pwd)
   PRIVATE_TMP_KEEP=$TMPDIR
   export TMPDIR PRIVATE_TMP_KEEP
-  shell_begin "$1"
+  shell_begin "$@"
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.

@@ -7,9 +7,14 @@ command -v xclip >/dev/null || fail "xclip is not installed (scripts/deps test)"
 
 primary_holds() { [[ "$(timeout 10 xclip -selection primary -o 2>/dev/null)" == "$1" ]]; }
 
+# xdotool types the letters the keyboard map lacks (ü, ï) by binding each to a spare key for a few
+# milliseconds; a key the shell reads after that reads as nothing. The suggestion list stays out
+# and the letters come at a pace that leaves the shell's first uses (of the list, of the fonts)
+# behind before the next key, as in shell_typed_text.sh.
+printf '[Preferences]\nAutoComplete=0\n' >"$SETTINGS_FILE"
 start_shell main
 focus "$WIN_main"
-type_text 'offered ünïcode'
+xdotool type --delay 150 -- 'offered ünïcode'
 xdotool key shift+Home
 wait_until 10 primary_holds 'offered ünïcode' ||
   fail "the selected text was not offered: '$(xclip -selection primary -o 2>&1)'"

@@ -4,7 +4,7 @@
 # method, and with the one XMODIFIERS names (IBus), which is opened after that first frame.
 source "$(dirname "$0")/shell_lib.sh"
 source "$(dirname "$0")/ime_lib.sh"
-shell_begin "$1"
+shell_begin "$1" --bare
 printf '[Preferences]\nAutoComplete=0\n' >"$SETTINGS_FILE"
 
 # watch NAME [OPTIONS...]: frame-watch on a copy of the shell, the colour told being the

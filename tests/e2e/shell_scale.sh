@@ -1,11 +1,13 @@
 # On a 4K screen whose desktop says Xft.dpi 192 the shell is drawn at scale 2: its window twice
 # its 96-dpi size both ways, each pixel a 2 x 2 block, its buttons, caption, drop-down list and
 # system menu where a person sees them, while text from installed fonts (a Japanese command) is
-# drawn at twice its size, finer than the blocks. RIVERODUZU_SCALE=3 gives three times the size.
+# drawn at twice its size, finer than the blocks. RIVERODUZU_SCALE=3 gives three times the size. On
+# a bare server, where the windows stand exactly where the shell puts them, one over the other
+# (shell_scale_window_manager.sh has openbox).
 source "$(dirname "$0")/shell_lib.sh"
 E2E_SCREEN_SIZE=3840x2160
 E2E_X_RESOURCES='Xft.dpi: 192'
-shell_begin "$1"
+shell_begin "$1" --bare
 
 # region_is_colour FILE X Y WIDTH HEIGHT COLOUR: every pixel of that part of a screenshot is
 # COLOUR (#RRGGBB).

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/shell_lib.sh"
 E2E_SCREEN_SIZE=3840x2160
 E2E_X_RESOURCES='Xft.dpi: 192'
-shell_begin "$1" --wm
+shell_begin "$1"
 
 # center_of WINDOW: "X Y" of the window's middle on the screen.
 center_of() {

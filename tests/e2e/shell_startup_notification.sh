@@ -4,7 +4,7 @@
 # alone, as DESKTOP_STARTUP_ID; and the sample nebbo completes that ID itself when its window
 # shows, as the shell does when nebbo's report comes.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1" --wm
+shell_begin "$1"
 
 python3 "$(dirname "$0")/startup_messages.py" >"$E2E_WORK/messages.out" 2>"$E2E_WORK/messages.err" &
 track $!

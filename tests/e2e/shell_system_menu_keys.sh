@@ -1,8 +1,9 @@
 # The system menu works from the keyboard alone: Alt+Space opens it below the caption, showing the
 # platform's items, a separator and the shell's four; Down arrows reach "Setup Nebbo..." and Enter
-# opens the setup dialog; Escape there goes back to the shell.
+# opens the setup dialog; Escape there goes back to the shell. On a bare server: window managers
+# keep Alt+Space for their own menu (Shift+F10 and the Menu key under one: shell_keyboard_path.sh).
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1"
+shell_begin "$1" --bare
 
 start_shell main
 focus "$WIN_main"

@@ -1,7 +1,7 @@
 # Under a window manager (openbox) the shell is dragged by its caption to where the pointer takes
 # it, still launches, and Alt+F4 (which the window manager takes) closes it and writes the list.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1" --wm
+shell_begin "$1"
 
 start_shell main
 focus "$WIN_main"

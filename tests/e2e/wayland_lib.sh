@@ -11,9 +11,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/shell_lib.sh"
 
 ACTIVE_CAPTION='#000080'
 
-# wayland_begin BIN_DIR: the shell's scratch folders and recording nebbo, Xvfb, weston on it.
+# wayland_begin BIN_DIR: the shell's scratch folders and recording nebbo, Xvfb, weston on it. The
+# X server is bare: weston's output fills the screen at its origin, and a window manager would
+# frame and place it.
 wayland_begin() {
-  shell_begin "$1"
+  shell_begin "$1" --bare
   command -v weston >/dev/null || fail "weston is not installed (scripts/deps test)"
   start_weston
 }

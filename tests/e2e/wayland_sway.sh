@@ -24,6 +24,9 @@ desk_type 'typed while plugged in'
 stop_sway_keyboard
 running "$PID_main" || fail "the shell ended when the keyboard went"
 start_sway_keyboard
+# The keyboard's return activates the window again, which selects the box's text from its start:
+# End first, so that Shift+Home selects all of it.
+desk_key End
 desk_key shift+Home
 desk_key BackSpace
 start_driver --input-method-v2

@@ -1,8 +1,9 @@
 # Keys and typed text reach a window of the X11 back end as a person types them, dead keys and
-# the Compose key included.
+# the Compose key included. On a bare server: the window has the keyboard from its map on, and
+# nothing else takes a key.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-start_x
+start_x --bare
 
 start_probe probe --title "Keys probe"
 find_window "Keys probe" >/dev/null

@@ -1,14 +1,15 @@
 # A popup of the X11 back end (a drop-down list or menu) appears exactly where asked, above its
 # owner, without taking the keyboard away from it: typing goes on reaching the owner while the
-# popup is open and after it is gone, and the window system sees no focus change at all. Run
-# without a window manager and under openbox.
+# popup is open and after it is gone, and the window system sees no focus change at all. Run on a
+# bare server and under openbox.
 source "$(dirname "$0")/lib.sh"
 bin=$1
 
 popup_case() {
   e2e_begin "$bin"
   start_x "$@"
-  local name=popup${1:+_wm}
+  local name=popup_wm
+  [[ ${1:-} == --bare ]] && name=popup
   start_probe probe --title "Popup probe" --at 100,50
   find_window "Popup probe" >/dev/null
   wait_line probe '^focus_gained window=1 '
@@ -43,6 +44,6 @@ popup_case() {
     fail "the popup caused focus changes: $(grep '^focus' "$(output_of probe)" | tr '\n' ';')"
 }
 
+(popup_case --bare)
 (popup_case)
-(popup_case --wm)
 echo PASS

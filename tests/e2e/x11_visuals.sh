@@ -1,6 +1,7 @@
 # On a 15, 16 or 30-bit screen a window of the X11 back end shows its true colours, converted; on
 # an 8-bit one the program refuses to start with one line naming the visual, instead of showing a
-# window of one flat colour that still takes keys.
+# window of one flat colour that still takes keys. On a bare server, which gives the window the
+# keyboard at its map, whatever its depth.
 source "$(dirname "$0")/lib.sh"
 bin=$1
 
@@ -14,7 +15,7 @@ expect_colour() {
 visual_case() {
   DEPTH=$1
   e2e_begin "$bin"
-  E2E_SCREEN_DEPTH=$1 start_x
+  E2E_SCREEN_DEPTH=$1 start_x --bare
   start_probe probe --title "Visual probe" --at 40,40
   find_window "Visual probe" >/dev/null
   wait_line probe '^painted '
@@ -31,7 +32,7 @@ visual_case() {
 
 refused_case() {
   e2e_begin "$bin"
-  E2E_SCREEN_DEPTH=8 start_x
+  E2E_SCREEN_DEPTH=8 start_x --bare
   local status=0
   "$BIN_DIR/x11-probe" --title "Refused probe" >"$E2E_WORK/refused.out" 2>"$E2E_WORK/refused.err" ||
     status=$?

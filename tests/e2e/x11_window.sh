@@ -1,8 +1,9 @@
 # A window of the X11 back end stands exactly where it was asked, shows the pixels it was given,
-# and reports clicks, double-clicks and the wheel with coordinates relative to itself.
+# and reports clicks, double-clicks and the wheel with coordinates relative to itself. On a bare
+# server: nothing there manages the window.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-start_x
+start_x --bare
 
 start_probe probe --title "Window probe" --at 120,70
 id=$(find_window "Window probe")
@@ -56,4 +57,20 @@ xdotool search --sync --onlyvisible --name "^Window probe\$" windowunmap --sync 
 xdotool windowmap --sync "$id"
 wait_until 5 screen_pixel_is 200 120 "#C0C0C0" || fail "window lost its pixels when mapped again"
 screenshot x11_window_remapped >/dev/null
+
+# Made larger from outside (no window manager here to refuse it), the window still shows and
+# answers only its own 300 x 80: the desktop's colour beyond it, and a click there reaches nothing.
+xdotool windowsize "$id" 500 200
+wait_until 5 has_geometry "$id" "120 70 500 200" || fail "the window was not made larger"
+wait_until 5 screen_pixel_is 500 120 "#008080" || fail "beyond the window: not the desktop's colour"
+wait_until 5 screen_pixel_is 200 230 "#008080" || fail "below the window: not the desktop's colour"
+[[ "$(pixel "$(screenshot x11_window_larger)" 200 120)" == "#C0C0C0" ]] ||
+  fail "the window's own pixels were lost"
+before=$(count_lines probe '^button_down ')
+xdotool mousemove 500 200 click 1
+settle probe
+(($(count_lines probe '^button_down ') == before)) || fail "a click beyond the window reached it"
+xdotool mousemove 200 120 click 1
+settle probe
+has_line probe '^button_down window=1 .* x=80 y=50 button=1 ' || fail "a click inside it was lost"
 echo PASS

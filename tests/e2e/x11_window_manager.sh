@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 active_is() { [[ "$(xdotool getactivewindow)" == "$1" ]]; }
 e2e_begin "$1"
-start_x --wm
+start_x
 
 start_probe probe --title "Managed probe"
 main=$(find_window "Managed probe")

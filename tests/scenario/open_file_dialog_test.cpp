@@ -481,4 +481,27 @@ INSTANTIATE_TEST_SUITE_P(Looks, OpenFileLooks,
                                                                                  : "ThreeD");
                          });
 
+// Each underlined letter of the dialog takes the focus to the field it labels, from wherever the
+// focus is; the file name comes with its text selected, so that typing replaces it.
+TEST_F(OpenFileDialogTest, EachUnderlinedLetterTakesTheFocusToItsField) {
+  ASSERT_TRUE(open());
+  const unsigned alt = static_cast<unsigned>(platform::Modifier::alt);
+  const struct {
+    unsigned letter;
+    int focus;  // the control, or the combo box whose field has the focus
+  } cases[] = {{'D', kDirectoryList}, {'T', kFileTypeCombo}, {'N', kFileNameEdit},
+               {'T', kFileTypeCombo}, {'D', kDirectoryList}, {'N', kFileNameEdit}};
+  for (const auto& c : cases) {
+    session.key_down(VK_MENU, alt);
+    session.key(c.letter, alt);
+    session.key_up(VK_MENU);
+    HWND focus = session.focus();
+    if (GetParent(focus) != dialog)
+      focus = GetParent(focus);
+    EXPECT_EQ(GetDlgCtrlID(focus), c.focus) << "Alt+" << static_cast<char>(c.letter);
+  }
+  session.type("startme");
+  EXPECT_EQ(field(), "startme") << "the file name was selected";
+}
+
 }  // namespace

@@ -45,6 +45,68 @@ TEST_F(MainWindow, TheShellsCommandsAreReachedThroughTheSystemMenu) {
   EXPECT_TRUE(session().running());
 }
 
+TEST_F(MainWindow, ShiftF10AndTheMenuKeyOpenTheSystemMenuFromTheBox) {
+  start_shell();
+  const unsigned shift = static_cast<unsigned>(platform::Modifier::shift);
+  const unsigned alt = static_cast<unsigned>(platform::Modifier::alt);
+  const struct {
+    const char* name;
+    unsigned held;  // VK_SHIFT, VK_MENU or 0, with `modifiers`
+    unsigned modifiers;
+    unsigned key;
+    bool opens;
+  } cases[] = {
+      {"Alt+Space", VK_MENU, alt, VK_SPACE, true},
+      {"Shift+F10", VK_SHIFT, shift, VK_F10, true},
+      {"Menu", 0, 0, VK_APPS, true},
+      {"F10 alone", 0, 0, VK_F10, false},
+      {"Shift+F9", VK_SHIFT, shift, VK_F1 + 8, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(session().focus(), command_edit()) << c.name;
+    if (c.held)
+      session().key_down(c.held, c.modifiers);
+    session().key(c.key, c.modifiers);
+    if (c.held)
+      session().key_up(c.held);
+    if (!c.opens) {
+      EXPECT_FALSE(session().find_window("Setup Nebbo")) << c.name;
+      session().type("x");
+      EXPECT_EQ(box_text(), "x") << c.name << " opened a menu that took the next key";
+      session().key(VK_BACK);
+      continue;
+    }
+    // Move, Close, the separator, Browse..., then Setup Nebbo...
+    session().key(VK_DOWN);
+    session().key(VK_DOWN);
+    session().key(VK_DOWN);
+    session().key(VK_RETURN);
+    EXPECT_TRUE(session().find_window("Setup Nebbo")) << c.name << " opened no system menu";
+    session().key(VK_ESCAPE);
+    EXPECT_FALSE(session().find_window("Setup Nebbo"));
+  }
+}
+
+TEST_F(MainWindow, ComingBackToTheShellSelectsTheBoxsTextSoTypingReplacesIt) {
+  install_nebbo();
+  start_shell();
+  enter_command("first");
+  ASSERT_EQ(wait_for_launches(1), (std::vector<Launch>{{1, "first"}}));
+  platform::InputEvent away{platform::InputEvent::Kind::focus_lost};
+  away.window = main_window().value;
+  session().display().queue(away);
+  session().idle();
+  EXPECT_NE(session().focus(), command_edit()) << "another program has the keyboard";
+  platform::InputEvent back{platform::InputEvent::Kind::focus_gained};
+  back.window = main_window().value;
+  session().display().queue(back);
+  session().idle();
+  ASSERT_EQ(session().focus(), command_edit()) << "the focus comes back to the box";
+  session().type("second");
+  session().key(VK_RETURN);
+  EXPECT_EQ(wait_for_launches(2), (std::vector<Launch>{{1, "first"}, {1, "second"}}));
+}
+
 TEST_F(MainWindow, TheWindowHasTheShellsIconAndCaption) {
   start_shell();
   EXPECT_EQ(session().text(main_window()), "Nebbo Shell");

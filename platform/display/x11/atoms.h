@@ -19,6 +19,9 @@ struct Atoms {
   Atom net_wm_window_type_popup_menu = None;
   Atom net_wm_state = None;
   Atom net_wm_state_modal = None;
+  Atom net_wm_state_fullscreen = None;
+  Atom net_wm_state_maximized_vert = None;
+  Atom net_wm_state_maximized_horz = None;
   Atom net_wm_moveresize = None;
   Atom net_active_window = None;
   Atom net_supporting_wm_check = None;

@@ -22,6 +22,12 @@ class DeviceScale {
   unsigned device_extent(int logical) const {
     return static_cast<unsigned>(logical > 0 ? logical * factor_ : 1);
   }
+  // A window's rectangle on the server: its corner scaled, its extents as device_extent().
+  Rect device_window(const Rect& logical) const {
+    const int left = to_device(logical.left), top = to_device(logical.top);
+    return {left, top, left + static_cast<int>(device_extent(logical.width())),
+            top + static_cast<int>(device_extent(logical.height()))};
+  }
 
   // The logical pixel a device pixel lies in. Rounded down, so that a point just left of or
   // above a window (a press outside a popup holding the pointer) stays outside it.

@@ -18,8 +18,15 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
                             ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
                             StructureNotifyMask | PropertyChangeMask;
 
-// _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
+// _MOTIF_WM_HINTS: flags (which fields are given), functions, decorations, input mode, status.
+constexpr long kMotifFunctionsFlag = 1;
 constexpr long kMotifDecorationsFlag = 2;
+// The functions a window manager may offer for the window.
+constexpr long kMotifResize = 2;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifMaximize = 16;
+constexpr long kMotifClose = 32;
 
 std::string upper_case(std::string text) {
   for (char& c : text) {
@@ -43,6 +50,9 @@ TopLevel::TopLevel(Connection& connection, const VisualChoice& visual, DisplayWi
       id(id),
       owner(placement.owner),
       popup(placement.popup),
+      resizable(placement.resizable),
+      minimizable(placement.minimizable),
+      maximizable(placement.maximizable),
       rect(placement.rect),
       image(connection.display(), visual) {
   XSetWindowAttributes attributes{};
@@ -95,16 +105,8 @@ void TopLevel::set_identity(const Rect& device_rect) {
   }
   Atom protocols[] = {atoms.wm_delete_window, atoms.net_wm_ping};
   XSetWMProtocols(display, xid, protocols, 2);
-  // The window system draws the frame and caption itself.
-  set_cardinals(display, xid, atoms.motif_wm_hints, atoms.motif_wm_hints,
-                {kMotifDecorationsFlag, 0, 0, 0, 0});
-  XSizeHints size{};
-  size.flags = USPosition | USSize | PPosition | PSize;
-  size.x = device_rect.left;
-  size.y = device_rect.top;
-  size.width = device_rect.width();
-  size.height = device_rect.height();
-  XSetWMNormalHints(display, xid, &size);
+  set_functions();
+  set_normal_hints(device_rect);
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
   hints.input = True;
@@ -113,6 +115,38 @@ void TopLevel::set_identity(const Rect& device_rect) {
   set_cardinals(display, xid, atoms.net_wm_window_type, XA_ATOM,
                 {static_cast<long>(owner != 0 ? atoms.net_wm_window_type_dialog
                                               : atoms.net_wm_window_type_normal)});
+}
+
+// The window system draws the frame and caption itself; what the manager may do follows the style.
+void TopLevel::set_functions() {
+  long functions = kMotifMove | kMotifClose;
+  if (resizable) {
+    functions |= kMotifResize;
+  }
+  if (minimizable) {
+    functions |= kMotifMinimize;
+  }
+  if (maximizable) {
+    functions |= kMotifMaximize;
+  }
+  set_cardinals(connection.display(), xid, connection.atoms().motif_wm_hints,
+                connection.atoms().motif_wm_hints,
+                {kMotifFunctionsFlag | kMotifDecorationsFlag, functions, 0, 0, 0});
+}
+
+void TopLevel::set_normal_hints(const Rect& device_rect) {
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PPosition | PSize;
+  size.x = device_rect.left;
+  size.y = device_rect.top;
+  size.width = device_rect.width();
+  size.height = device_rect.height();
+  if (!resizable) {
+    size.flags |= PMinSize | PMaxSize;
+    size.min_width = size.max_width = size.width;
+    size.min_height = size.max_height = size.height;
+  }
+  XSetWMNormalHints(connection.display(), xid, &size);
 }
 
 bool TopLevel::confirm_requested_position(int x, int y) {
@@ -161,6 +195,26 @@ void TopLevel::set_icon(const Surface& icon) {
     values.push_back(static_cast<long>(pixels[i]));
   }
   set_cardinals(display, xid, property, XA_CARDINAL, values);
+}
+
+bool TopLevel::has_state(Atom state) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(connection.display(), xid, connection.atoms().net_wm_state, 0, 64, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) != Success) {
+    return false;
+  }
+  bool found = false;
+  if (data != nullptr && type == XA_ATOM && format == 32) {
+    const Atom* states = reinterpret_cast<const Atom*>(data);
+    found = std::find(states, states + count, state) != states + count;
+  }
+  if (data != nullptr) {
+    XFree(data);
+  }
+  return found;
 }
 
 void TopLevel::set_startup_id(const std::string& id) {

@@ -29,6 +29,11 @@ struct TopLevel {
 
   void set_title(const std::string& utf8_title);
   void set_icon(const Surface& icon);
+  // Where the window is and, when it does not resize, that its size is fixed (WM_NORMAL_HINTS):
+  // said again at each move, before the window manager is asked for it.
+  void set_normal_hints(const Rect& device_rect);
+  // Whether the window manager says the window is in `state` (_NET_WM_STATE).
+  bool has_state(Atom state) const;
   // The startup ID of the launch that started this program (_NET_STARTUP_ID), set before the map.
   void set_startup_id(const std::string& id);
   // The server time of the user's last key or button press in the window (_NET_WM_USER_TIME).
@@ -40,6 +45,9 @@ struct TopLevel {
   DisplayWindowId id;
   DisplayWindowId owner;
   bool popup;
+  bool resizable;
+  bool minimizable;
+  bool maximizable;
   ::Window xid = None;
   GC gc = nullptr;
   Rect rect;                // where it was last placed, logical screen coordinates
@@ -52,6 +60,7 @@ struct TopLevel {
 
  private:
   void set_identity(const Rect& device_rect);
+  void set_functions();
   void set_window_state_modal(bool modal);
 };
 

@@ -94,11 +94,21 @@ void WindowImage::put(::Window window, GC gc, const Rect& part) const {
     return;
   }
   Rect shown = part.intersect(Rect{0, 0, width_, height_});
-  if (shown.empty()) {
-    return;
+  if (!shown.empty()) {
+    XPutImage(display_, window, gc, image_, shown.left, shown.top, shown.left, shown.top,
+              static_cast<unsigned>(shown.width()), static_cast<unsigned>(shown.height()));
   }
-  XPutImage(display_, window, gc, image_, shown.left, shown.top, shown.left, shown.top,
-            static_cast<unsigned>(shown.width()), static_cast<unsigned>(shown.height()));
+  // Right of the pixels, then below them.
+  const Rect beyond[] = {part.intersect(Rect{width_, part.top, part.right, part.bottom}),
+                         part.intersect(Rect{part.left, height_, width_, part.bottom})};
+  for (const Rect& rest : beyond) {
+    if (rest.empty()) {
+      continue;
+    }
+    XSetForeground(display_, gc, visual_.layout.value_of(kDesktopColour));
+    XFillRectangle(display_, window, gc, rest.left, rest.top, static_cast<unsigned>(rest.width()),
+                   static_cast<unsigned>(rest.height()));
+  }
 }
 
 }  // namespace platform::x11

@@ -28,8 +28,13 @@ class WindowImage {
   // Takes the `dirty` part of `pixels` (the whole window when its size or scale changed), each
   // pixel as a `scale` x `scale` block.
   void update(const Surface& pixels, const Rect& dirty, int scale);
-  // Sends the `part` of the kept pixels to the window, in device pixels.
+  // Sends the `part` of the kept pixels to the window, in device pixels. What of the part lies
+  // beyond them (a window manager made the window larger than the window system's) is filled with
+  // the desktop's colour, kDesktopColour.
   void put(::Window window, GC gc, const Rect& part) const;
+
+  // The classic desktop's colour, 0xAARRGGBB.
+  static constexpr std::uint32_t kDesktopColour = 0xFF008080;
 
  private:
   void resize(int width, int height);

@@ -47,6 +47,12 @@ void ask_to_set_modal(const Connection& connection, ::Window window, bool modal)
        0, kFromApplication, 0});
 }
 
+void ask_to_remove_states(const Connection& connection, ::Window window, Atom first, Atom second) {
+  send_to_manager(
+      connection, window, connection.atoms().net_wm_state,
+      {kRemoveState, static_cast<long>(first), static_cast<long>(second), kFromApplication, 0});
+}
+
 void answer_ping(const Connection& connection, const XClientMessageEvent& ping) {
   XEvent pong{};
   pong.xclient = ping;

@@ -15,6 +15,8 @@ void ask_to_move(const Connection& connection, ::Window window, int screen_x, in
                  int button);
 // Add or remove the modal state of a mapped window.
 void ask_to_set_modal(const Connection& connection, ::Window window, bool modal);
+// Take one or two states (_NET_WM_STATE_FULLSCREEN...) off a mapped window; `second` may be None.
+void ask_to_remove_states(const Connection& connection, ::Window window, Atom first, Atom second);
 // Answer the manager's ping: the program still handles its events.
 void answer_ping(const Connection& connection, const XClientMessageEvent& ping);
 

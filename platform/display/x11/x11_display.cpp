@@ -151,9 +151,12 @@ void X11Display::move_window(DisplayWindowId id, const Rect& rect) {
   }
   window->rect = rect;
   window->requested_positions.push_back({rect.left, rect.top});
-  XMoveResizeWindow(connection_->display(), window->xid, scale_.to_device(rect.left),
-                    scale_.to_device(rect.top), scale_.device_extent(rect.width()),
-                    scale_.device_extent(rect.height()));
+  const Rect device = scale_.device_window(rect);
+  if (!window->popup) {
+    window->set_normal_hints(device);
+  }
+  XMoveResizeWindow(connection_->display(), window->xid, device.left, device.top,
+                    static_cast<unsigned>(device.width()), static_cast<unsigned>(device.height()));
 }
 
 void X11Display::show_window(DisplayWindowId id, bool visible) {

@@ -156,6 +156,8 @@ void X11Display::handle(XEvent& event) {
       return;
     case ClientMessage:
       return on_client_message(event.xclient);
+    case PropertyNotify:
+      return on_property(event.xproperty);
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
       keyboard_.mapping_changed();
@@ -174,11 +176,32 @@ void X11Display::on_key(XKeyEvent& event) {
                    [this](InputEvent input) { pointer_.emit(input, pending_); });
 }
 
+// Beyond the window system's rectangle (a manager made the window larger) there is no window: a
+// press there, and its release, reach nothing.
+bool X11Display::beyond_window(const TopLevel& window, const XButtonEvent& event) {
+  const unsigned button = 1u << event.button;
+  if (event.type == ButtonRelease) {
+    const bool pressed_beyond = (buttons_beyond_ & button) != 0;
+    buttons_beyond_ &= ~button;
+    return pressed_beyond;
+  }
+  const int x = scale_.to_logical(event.x);
+  const int y = scale_.to_logical(event.y);
+  if (window.popup || (x < window.rect.width() && y < window.rect.height())) {
+    return false;
+  }
+  buttons_beyond_ |= button;
+  return true;
+}
+
 void X11Display::on_button(XButtonEvent& event) {
+  TopLevel* window = find_xid(event.window);
+  if (window != nullptr && beyond_window(*window, event)) {
+    return;
+  }
   if (event.type == ButtonPress) {
     last_press_ = event;
   }
-  TopLevel* window = find_xid(event.window);
   // Without a window manager a click gives the keyboard to the window clicked.
   if (window != nullptr && event.type == ButtonPress && !window->popup && !holds_focus(*window) &&
       !connection_->has_window_manager()) {
@@ -262,6 +285,25 @@ void X11Display::on_map(const XMapEvent& event) {
   if (!window->popup && !startup_id_.empty()) {
     complete_startup(*connection_, helper_, startup_id_);
     startup_id_.clear();
+  }
+}
+
+// A window that does not resize is not maximized or full-screen: a manager that makes it so (its
+// menu, a task bar's request) is asked to take the state off again.
+void X11Display::on_property(const XPropertyEvent& event) {
+  const Atoms& atoms = connection_->atoms();
+  TopLevel* window = find_xid(event.window);
+  if (window == nullptr || window->popup || window->resizable || event.atom != atoms.net_wm_state ||
+      event.state != PropertyNewValue) {
+    return;
+  }
+  if (window->has_state(atoms.net_wm_state_fullscreen)) {
+    ask_to_remove_states(*connection_, window->xid, atoms.net_wm_state_fullscreen, None);
+  }
+  if (window->has_state(atoms.net_wm_state_maximized_vert) ||
+      window->has_state(atoms.net_wm_state_maximized_horz)) {
+    ask_to_remove_states(*connection_, window->xid, atoms.net_wm_state_maximized_vert,
+                         atoms.net_wm_state_maximized_horz);
   }
 }
 

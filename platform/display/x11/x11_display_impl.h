@@ -72,6 +72,7 @@ class X11Display final : public Display {
   void handle(XEvent& event);
   void on_key(XKeyEvent& event);
   void on_button(XButtonEvent& event);
+  bool beyond_window(const TopLevel& window, const XButtonEvent& event);
   void on_focus(XFocusChangeEvent& event);
   void on_expose(const XExposeEvent& event);
   void on_configure(const XConfigureEvent& event);
@@ -79,6 +80,7 @@ class X11Display final : public Display {
   void follow_position(TopLevel& window, int device_x, int device_y);
   void on_map(const XMapEvent& event);
   void on_client_message(const XClientMessageEvent& event);
+  void on_property(const XPropertyEvent& event);
   void put_pixels(TopLevel& window, const Rect& part);
   void after_first_paint();
   void note_time(const XEvent& event);
@@ -99,7 +101,8 @@ class X11Display final : public Display {
   Time last_time_ = CurrentTime;
   Time user_time_ = CurrentTime;  // the last key or button press in one of our windows
   unsigned launches_ = 0;
-  XButtonEvent last_press_{};  // the press a move with the pointer starts from
+  XButtonEvent last_press_{};    // the press a move with the pointer starts from
+  unsigned buttons_beyond_ = 0;  // bit 1 << n: button n was pressed beyond a window's rectangle
   bool painted_ = false;
   bool input_method_due_ = false;
   bool quit_told_ = false;

@@ -166,6 +166,7 @@ int GetKeyState(int virtualKey);  // negative while the key is down
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_APPS 0x5D  // the Menu key (not on the classic keyboard)
 #define VK_F12 0x7B
 
 // ---- Painting
