@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,6 +15,12 @@
 #include "user/thread_mail.h"
 
 namespace platform::autocomplete {
+
+namespace {
+
+constexpr int kLookupNiceness = 10;
+
+}  // namespace
 
 struct PathLookup::Asker {
   Answer answer;
@@ -43,8 +50,10 @@ struct PathLookup::Shared {
   std::weak_ptr<Asker> asker;
   std::shared_ptr<ThreadMail> mail;
 
-  // The thread's own loop; `self` keeps what it uses alive however long a read takes.
+  // The thread's own loop; `self` keeps what it uses alive however long a read takes. It runs
+  // at a lower priority than the program's thread: on a busy machine the keys go first.
   static void run(std::shared_ptr<Shared> self) {
+    (void)::setpriority(PRIO_PROCESS, 0, kLookupNiceness);  // this thread alone, on Linux
     DirectoryCache directories;
     for (;;) {
       Question question;
