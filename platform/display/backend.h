@@ -117,6 +117,8 @@ class Display {
   // The window system this backend shows windows on, as a person names it: "X11", "Wayland",
   // "headless".
   virtual const char* window_system_name() const = 0;
+  // How many real pixels a logical one is, each way, on this display (docs/scale.md).
+  virtual int scale() const { return 1; }
   // What the screen tells (X11 and Wayland: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 

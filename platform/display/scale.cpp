@@ -52,6 +52,17 @@ Rect scale_into(const Surface& source, const Rect& dirty, int scale, Pixel* dest
       std::copy(first_row, first_row + width * scale, first_row + repeat * row);
     }
   }
+  // Where text of installed fonts was drawn at this scale, its own real pixels.
+  const FineLayer& fine = source.fine();
+  if (fine.scale() == scale) {
+    fine.for_each_block(part, [&](int x, int y, const Pixel* block) {
+      for (int row = 0; row < scale; ++row) {
+        std::copy_n(
+            block + std::ptrdiff_t{row} * scale, scale,
+            destination + (std::ptrdiff_t{y} * scale + row) * stride + std::ptrdiff_t{x} * scale);
+      }
+    });
+  }
   return scale_rect(part, scale);
 }
 

@@ -23,11 +23,6 @@ std::optional<int> parse_scale(std::string_view text);
 // which is then said once on stderr (prefixed by `program_name`).
 std::optional<int> scale_from_environment(const char* program_name);
 
-// `rect` in buffer pixels at `scale`.
-constexpr Rect scale_rect(const Rect& rect, int scale) {
-  return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-}
-
 // Copies the part `dirty` of `source` (clipped to it) into `destination`, a buffer of
 // `scale` * source.width() by `scale` * source.height() pixels whose rows are `stride` pixels
 // apart, each logical pixel as a `scale` x `scale` block. Returns the part of the buffer written.

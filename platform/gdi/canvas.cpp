@@ -41,6 +41,70 @@ Pixel blend_pixel(Pixel dst, Pixel src) {
   return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
+// Pixels covered with one colour show that colour at every scale: their fine blocks go.
+void drop_fine(const Canvas& c, const Rect& surface_rect) {
+  if (c.surface != nullptr && !surface_rect.empty() && !c.surface->fine().empty()) {
+    c.surface->fine().drop(surface_rect);
+  }
+}
+
+Pixel inverted(Pixel p) {
+  return (p ^ 0x00FFFFFFu) | 0xFF000000u;
+}
+
+Pixel combined(BlitOp op, Pixel dp, Pixel sp) {
+  switch (op) {
+    case BlitOp::copy:
+      return sp | 0xFF000000u;
+    case BlitOp::blend:
+      return blend_pixel(dp, sp);
+    case BlitOp::paint:
+      return (dp | sp) | 0xFF000000u;
+    case BlitOp::and_:
+      return (dp & sp) | 0xFF000000u;
+    case BlitOp::invert:
+      return (dp ^ sp) | 0xFF000000u;
+  }
+  return dp;
+}
+
+// The fine blocks a copy from `source` brings along, taken before the copy (the source may be the
+// target itself), at their places on the target.
+struct CarriedBlock {
+  int x = 0;
+  int y = 0;
+  std::vector<Pixel> pixels;
+};
+
+std::vector<CarriedBlock> blocks_carried(const Surface& source, const Surface& target,
+                                         const Rect& target_rect, int dx, int dy) {
+  std::vector<CarriedBlock> carried;
+  const FineLayer& from = source.fine();
+  if (from.empty() || from.scale() != target.fine().scale()) {
+    return carried;
+  }
+  from.for_each_block(target_rect.offset(dx, dy), [&](int x, int y, const Pixel* b) {
+    carried.push_back({x - dx, y - dy, std::vector<Pixel>(b, b + from.block_size())});
+  });
+  return carried;
+}
+
+// Calls each(x, y, a) for every point inside `clip` that the width x height coverage with its
+// corner at x0, y0 (the clip's coordinates) reaches with a value a above 0.
+template <class Each>
+void for_each_covered(const Rect& clip, int x0, int y0, int width, int height,
+                      const unsigned char* coverage, int pitch, Each each) {
+  const Rect target = Rect{x0, y0, x0 + width, y0 + height}.intersect(clip);
+  for (int y = target.top; y < target.bottom; ++y) {
+    const unsigned char* line = coverage + static_cast<std::ptrdiff_t>(y - y0) * pitch - x0;
+    for (int x = target.left; x < target.right; ++x) {
+      if (const unsigned a = line[x]; a != 0) {
+        each(x, y, a);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Canvas Canvas::sub(const Rect& r) const {
@@ -54,6 +118,7 @@ void fill_rect(const Canvas& c, const Rect& r, Pixel color) {
     Pixel* p = row(c, y);
     std::fill(p + s.left, p + s.right, color);
   }
+  drop_fine(c, s);
 }
 
 void hline(const Canvas& c, int x0, int x1, int y, Pixel color) {
@@ -79,6 +144,7 @@ void set_pixel(const Canvas& c, int x, int y, Pixel color) {
   const int sy = y + c.origin_y;
   if (drawable(c).contains(sx, sy)) {
     row(c, sy)[sx] = color;
+    drop_fine(c, {sx, sy, sx + 1, sy + 1});
   }
 }
 
@@ -123,7 +189,10 @@ void dotted_frame_xor(const Canvas& c, const Rect& r) {
     const int sy = y + c.origin_y;
     if (drawable(c).contains(sx, sy)) {
       Pixel& p = row(c, sy)[sx];
-      p = (p ^ 0x00FFFFFFu) | 0xFF000000u;
+      p = inverted(p);
+      if (Pixel* block = c.surface->fine().block(sx, sy)) {
+        std::transform(block, block + c.surface->fine().block_size(), block, inverted);
+      }
     }
   };
   // Each edge pixel is flipped once, so drawing the frame twice restores what was there.
@@ -150,9 +219,16 @@ void invert_rect(const Canvas& c, const Rect& r) {
   for (int y = s.top; y < s.bottom; ++y) {
     Pixel* p = row(c, y);
     for (int x = s.left; x < s.right; ++x) {
-      p[x] = (p[x] ^ 0x00FFFFFFu) | 0xFF000000u;
+      p[x] = inverted(p[x]);
     }
   }
+  if (s.empty()) {
+    return;
+  }
+  FineLayer& fine = c.surface->fine();
+  fine.for_each_block(s, [&](int, int, Pixel* block) {
+    std::transform(block, block + fine.block_size(), block, inverted);
+  });
 }
 
 void blit(const Canvas& c, int x, int y, const Surface& source, const Rect& from, bool blend) {
@@ -174,6 +250,10 @@ void blit_with(const Canvas& c, int x, int y, const Surface& source, const Rect&
   // Where the target lands in the source, as an offset from surface to source coordinates.
   const int dx = src.left - (dest_x + c.origin_x);
   const int dy = src.top - (dest_y + c.origin_y);
+
+  const std::vector<CarriedBlock> carried = op == BlitOp::copy
+                                                ? blocks_carried(source, *c.surface, target, dx, dy)
+                                                : std::vector<CarriedBlock>();
 
   // Copying within one surface: take the source rows first so an overlap cannot smear them.
   std::vector<Pixel> copy;
@@ -199,45 +279,63 @@ void blit_with(const Canvas& c, int x, int y, const Surface& source, const Rect&
         base + static_cast<std::size_t>(ty + dy - base_y) * stride + (target.left + dx - base_x);
     Pixel* d = row(c, ty) + target.left;
     for (int i = 0; i < target.width(); ++i) {
-      const Pixel sp = s[i];
-      Pixel& dp = d[i];
-      switch (op) {
-        case BlitOp::copy:
-          dp = sp | 0xFF000000u;
-          break;
-        case BlitOp::blend:
-          dp = blend_pixel(dp, sp);
-          break;
-        case BlitOp::paint:
-          dp = (dp | sp) | 0xFF000000u;
-          break;
-        case BlitOp::and_:
-          dp = (dp & sp) | 0xFF000000u;
-          break;
-        case BlitOp::invert:
-          dp = (dp ^ sp) | 0xFF000000u;
-          break;
-      }
+      d[i] = combined(op, d[i], s[i]);
     }
   }
+  FineLayer& fine = c.surface->fine();
+  if (op == BlitOp::copy) {
+    drop_fine(c, target);
+    for (const CarriedBlock& b : carried) {
+      std::copy(b.pixels.begin(), b.pixels.end(), fine.make_block(b.x, b.y, 0));
+    }
+    return;
+  }
+  // The other operations mix the source's colour into the target's blocks as into its pixels.
+  fine.for_each_block(target, [&](int x, int y, Pixel* block) {
+    const Pixel sp = source.at(x + dx, y + dy);
+    std::transform(block, block + fine.block_size(), block,
+                   [&](Pixel dp) { return combined(op, dp, sp); });
+  });
+}
+
+void blend_coverage_fine(const Canvas& c, int x, int y, int width, int height,
+                         const unsigned char* coverage, int pitch, Pixel color) {
+  if (c.surface == nullptr || c.surface->fine().scale() == 1) {
+    return;  // a surface at scale 1 has no real pixels of its own
+  }
+  FineLayer& fine = c.surface->fine();
+  const int n = fine.scale();
+  for_each_covered(scale_rect(drawable(c), n), x + c.origin_x * n, y + c.origin_y * n, width,
+                   height, coverage, pitch, [&](int rx, int ry, unsigned a) {
+                     const int lx = rx / n;
+                     const int ly = ry / n;
+                     Pixel* block = fine.make_block(lx, ly, c.surface->at(lx, ly));
+                     Pixel& p = block[(ry % n) * n + rx % n];
+                     p = blend_pixel(p, (color & 0x00FFFFFFu) | (a << 24));
+                   });
+}
+
+void keep_fine_under(const Canvas& c, int x, int y, int width, int height,
+                     const unsigned char* coverage, int pitch) {
+  if (c.surface == nullptr || c.surface->fine().scale() == 1) {
+    return;
+  }
+  for_each_covered(drawable(c), x + c.origin_x, y + c.origin_y, width, height, coverage, pitch,
+                   [&](int sx, int sy, unsigned) {
+                     c.surface->fine().make_block(sx, sy, c.surface->at(sx, sy));
+                   });
 }
 
 void blend_coverage(const Canvas& c, int x, int y, int width, int height,
                     const unsigned char* coverage, int pitch, Pixel color) {
-  const Rect target = to_surface(c, {x, y, x + width, y + height});
-  const int sx0 = x + c.origin_x;
-  const int sy0 = y + c.origin_y;
-  for (int ty = target.top; ty < target.bottom; ++ty) {
-    const unsigned char* cov =
-        coverage + static_cast<std::ptrdiff_t>(ty - sy0) * pitch + (target.left - sx0);
-    Pixel* d = row(c, ty) + target.left;
-    for (int i = 0; i < target.width(); ++i) {
-      const unsigned a = cov[i];
-      if (a != 0) {
-        d[i] = blend_pixel(d[i], (color & 0x00FFFFFFu) | (a << 24));
-      }
-    }
+  if (c.surface == nullptr) {
+    return;
   }
+  for_each_covered(drawable(c), x + c.origin_x, y + c.origin_y, width, height, coverage, pitch,
+                   [&](int sx, int sy, unsigned a) {
+                     Pixel& d = row(c, sy)[sx];
+                     d = blend_pixel(d, (color & 0x00FFFFFFu) | (a << 24));
+                   });
 }
 
 }  // namespace platform::gdi

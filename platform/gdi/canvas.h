@@ -41,7 +41,18 @@ void blit_with(const Canvas& c, int x, int y, const Surface& source, const Rect&
 // a second time removes it.
 void dotted_frame_xor(const Canvas& c, const Rect& r);
 // Blends `color` into a width x height block at x, y through 8-bit coverage (a rendered glyph).
+// The logical pixels alone: the fine layer is drawn by blend_coverage_fine, before.
 void blend_coverage(const Canvas& c, int x, int y, int width, int height,
                     const unsigned char* coverage, int pitch, Pixel color);
+// The same into the real pixels of a surface at a scale N above 1 (its fine layer): x, y, width
+// and height are real pixels from the canvas's origin (N times the logical one); the clip is the
+// canvas's, N times as fine. A logical pixel first touched takes a block of its own colour.
+void blend_coverage_fine(const Canvas& c, int x, int y, int width, int height,
+                         const unsigned char* coverage, int pitch, Pixel color);
+// Gives every logical pixel that the coverage at x, y (logical pixels from the canvas's origin)
+// touches a block of its own, of its colour, on a surface at a scale above 1: a coarse glyph then
+// drawn there changes only the logical pixels, and the screen shows the fine one instead.
+void keep_fine_under(const Canvas& c, int x, int y, int width, int height,
+                     const unsigned char* coverage, int pitch);
 
 }  // namespace platform::gdi

@@ -247,7 +247,9 @@ void shape_in_font(Run& run, const std::vector<Char>& chars, std::string_view ut
     PlacedGlyph placed{.outline = &font,
                        .index = info[g].codepoint,
                        .x = x - round_26_6(pen),
-                       .rise = round_26_6(pos[g].y_offset)};
+                       .rise = round_26_6(pos[g].y_offset),
+                       .sub_x = pen + pos[g].x_offset - x * 64,
+                       .sub_rise = pos[g].y_offset - round_26_6(pos[g].y_offset) * 64};
     run.glyphs.push_back({placed, advance, char_at_offset(chars, info[g].cluster)});
     pen += pos[g].x_advance;
   }

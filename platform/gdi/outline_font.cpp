@@ -25,20 +25,24 @@ std::unique_ptr<OutlineFont> OutlineFont::open(const FreeTypeLibrary& freetype, 
     freetype.done_face(face);
     return nullptr;
   }
-  std::unique_ptr<OutlineFont> font(new OutlineFont(freetype, face, harfbuzz, file, face_index));
+  std::unique_ptr<OutlineFont> font(
+      new OutlineFont(freetype, library, face, harfbuzz, file, face_index, pixel_size));
   if (harfbuzz != nullptr && font->shaper_ == nullptr) {
     return nullptr;
   }
   return font;
 }
 
-OutlineFont::OutlineFont(const FreeTypeLibrary& freetype, FT_Face face,
-                         const HarfBuzzLibrary* harfbuzz, std::string file, int face_index)
+OutlineFont::OutlineFont(const FreeTypeLibrary& freetype, FT_Library library, FT_Face face,
+                         const HarfBuzzLibrary* harfbuzz, std::string file, int face_index,
+                         int pixel_size)
     : freetype_(freetype),
       face_(face),
       harfbuzz_(harfbuzz),
       file_(std::move(file)),
-      face_index_(face_index) {
+      face_index_(face_index),
+      library_(library),
+      pixel_size_(pixel_size) {
   // The HarfBuzz font reads the same FT_Face; it does not own it.
   if (harfbuzz_ != nullptr) {
     shaper_ = harfbuzz_->ft_font_create(face_, nullptr);
@@ -98,6 +102,41 @@ const OutlineFont::Glyph& OutlineFont::glyph(unsigned index) const {
 std::pair<int, int> OutlineFont::ink_reach(unsigned index) const {
   const Glyph& g = glyph(index);
   return g.coverage.empty() ? std::pair{0, 0} : std::pair{g.top, g.height - g.top};
+}
+
+const OutlineFont* OutlineFont::at_pixel_size(int real_pixel_size) const {
+  if (real_pixel_size == pixel_size_) {
+    return this;
+  }
+  auto it = sizes_.find(real_pixel_size);
+  if (it == sizes_.end()) {
+    // Only drawn, never shaped: the glyphs are those the shaping at this font's size chose.
+    it = sizes_
+             .emplace(real_pixel_size,
+                      open(freetype_, library_, nullptr, file_, face_index_, real_pixel_size))
+             .first;
+  }
+  return it->second.get();
+}
+
+void OutlineFont::keep_real_under(const Canvas& c, int x, int baseline, unsigned index) const {
+  const Glyph& g = glyph(index);
+  if (!g.coverage.empty()) {
+    keep_fine_under(c, x + g.left, baseline - g.top, g.width, g.height, g.coverage.data(), g.width);
+  }
+}
+
+void OutlineFont::draw_real(const Canvas& c, int real_pixel_size, int x, int baseline,
+                            unsigned index, Pixel color) const {
+  const OutlineFont* sized = at_pixel_size(real_pixel_size);
+  if (sized == nullptr) {
+    return;
+  }
+  const Glyph& g = sized->glyph(index);
+  if (!g.coverage.empty()) {
+    blend_coverage_fine(c, x + g.left, baseline - g.top, g.width, g.height, g.coverage.data(),
+                        g.width, color);
+  }
 }
 
 void OutlineFont::draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const {

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,15 @@ class OutlineFont {
   std::pair<int, int> ink_reach(unsigned index) const;
   // Draws glyph `index` with its origin at x on `baseline`.
   void draw(const Canvas& c, int x, int baseline, unsigned index, Pixel color) const;
+  int pixel_size() const { return pixel_size_; }
+  // Draws glyph `index` into the real pixels of a surface at a scale above 1 (its fine layer),
+  // rasterised at `real_pixel_size` (the scale times pixel_size()), its origin at real pixel x on
+  // `baseline` from the canvas's origin. The font is opened at that size on first use and kept.
+  void draw_real(const Canvas& c, int real_pixel_size, int x, int baseline, unsigned index,
+                 Pixel color) const;
+  // Gives the logical pixels that glyph `index` at this size covers, with its origin at x on
+  // `baseline`, real pixels of their own (keep_fine_under), before a draw_real and a draw there.
+  void keep_real_under(const Canvas& c, int x, int baseline, unsigned index) const;
 
  private:
   struct Glyph {
@@ -53,9 +63,10 @@ class OutlineFont {
     std::vector<unsigned char> coverage;
   };
 
-  OutlineFont(const FreeTypeLibrary& freetype, FT_Face face, const HarfBuzzLibrary* harfbuzz,
-              std::string file, int face_index);
+  OutlineFont(const FreeTypeLibrary& freetype, FT_Library library, FT_Face face,
+              const HarfBuzzLibrary* harfbuzz, std::string file, int face_index, int pixel_size);
   const Glyph& glyph(unsigned index) const;
+  const OutlineFont* at_pixel_size(int real_pixel_size) const;
   Glyph render(unsigned index) const;
 
   const FreeTypeLibrary& freetype_;
@@ -64,7 +75,11 @@ class OutlineFont {
   hb_font_t* shaper_ = nullptr;
   std::string file_;
   int face_index_ = 0;
+  FT_Library library_;
+  int pixel_size_ = 0;
   mutable std::unordered_map<unsigned, Glyph> glyphs_;
+  // The same face at other pixel sizes, for real pixels; an entry is null when it cannot be had.
+  mutable std::map<int, std::unique_ptr<OutlineFont>> sizes_;
 };
 
 }  // namespace platform::gdi

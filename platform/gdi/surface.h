@@ -1,9 +1,13 @@
 // A block of pixels: what a window, a memory bitmap or a decoded picture is drawn into.
 //
 // Pixels are 0xAARRGGBB, rows top-down, no padding. A window's surface holds the whole window,
-// frame and caption included; child windows draw into their top-level window's surface.
+// frame and caption included; child windows draw into their top-level window's surface. Its pixels
+// are logical ones; on a screen at scale N a window's surface also keeps, in its fine layer, real
+// pixels for the text of installed fonts, drawn at N times its size.
 #pragma once
 
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +51,96 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The real pixels of a window shown at a whole-number scale N, where they are finer than its
+// logical ones: text from installed fonts, drawn at N times its size. A logical pixel either has
+// an N x N block of its own here, or none, and then shows as a block of its one colour, as the
+// built-in face and the artwork do. Every drawing primitive keeps the two in step: one that
+// covers a pixel with one colour drops its block, one that mixes with what is there (inverting,
+// blending) does the same to the block. Blocks are kept in tiles of 16 x 16 logical pixels made
+// on first use, so a window without such text, or at scale 1, costs nothing.
+// `rect` in real pixels at `scale`.
+constexpr Rect scale_rect(const Rect& rect, int scale) {
+  return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
+}
+
+class FineLayer {
+ public:
+  static constexpr int kTile = 16;
+
+  // Empty, for a surface of width x height logical pixels shown at `scale`.
+  void reset(int width, int height, int scale);
+  int scale() const { return scale_; }
+  bool empty() const { return tiles_used_ == 0; }
+  int block_size() const { return scale_ * scale_; }
+
+  bool has(int x, int y) const;
+  // The N x N block of logical pixel (x, y), rows top-down; nullptr when it has none.
+  const Pixel* block(int x, int y) const;
+  Pixel* block(int x, int y);
+  // The block of (x, y), made with every pixel `fill` (the logical pixel's colour) when it had
+  // none. (x, y) must lie on the surface, whose scale is above 1.
+  Pixel* make_block(int x, int y, Pixel fill);
+  // The logical pixels of `r` show their own colour again.
+  void drop(const Rect& r);
+  // Calls each(x, y, block) for every logical pixel of `r` that has a block.
+  template <class Each>
+  void for_each_block(const Rect& r, Each each) const;
+  template <class Each>
+  void for_each_block(const Rect& r, Each each);
+
+  // The same scale and size, and the same blocks with the same pixels.
+  friend bool operator==(const FineLayer& a, const FineLayer& b);
+
+ private:
+  struct Tile {
+    std::vector<Pixel> pixels;  // kTile x kTile blocks, each block_size() pixels
+    std::bitset<static_cast<std::size_t>(kTile) * kTile> used;
+    int count = 0;
+  };
+  Tile& tile_of(int x, int y);
+  const Tile& tile_of(int x, int y) const;
+  static std::size_t slot(int x, int y);
+
+  int width_ = 0;
+  int height_ = 0;
+  int scale_ = 1;
+  int columns_ = 0;
+  std::vector<Tile> tiles_;
+  int tiles_used_ = 0;
+};
+
+template <class Each>
+void FineLayer::for_each_block(const Rect& r, Each each) const {
+  if (tiles_used_ == 0) {
+    return;
+  }
+  const Rect part = r.intersect({0, 0, width_, height_});
+  for (int ty = part.top / kTile; ty * kTile < part.bottom; ++ty) {
+    for (int tx = part.left / kTile; tx * kTile < part.right; ++tx) {
+      const Tile& t = tiles_[static_cast<std::size_t>(ty) * columns_ + tx];
+      if (t.count == 0) {
+        continue;
+      }
+      const int bottom = std::min(part.bottom, (ty + 1) * kTile);
+      const int right = std::min(part.right, (tx + 1) * kTile);
+      for (int y = std::max(part.top, ty * kTile); y < bottom; ++y) {
+        for (int x = std::max(part.left, tx * kTile); x < right; ++x) {
+          const std::size_t s = slot(x, y);
+          if (t.used[s]) {
+            each(x, y, t.pixels.data() + s * block_size());
+          }
+        }
+      }
+    }
+  }
+}
+
+template <class Each>
+void FineLayer::for_each_block(const Rect& r, Each each) {
+  static_cast<const FineLayer*>(this)->for_each_block(
+      r, [&](int x, int y, const Pixel* b) { each(x, y, const_cast<Pixel*>(b)); });
+}
+
 class Surface {
  public:
   Surface() = default;
@@ -62,15 +156,24 @@ class Surface {
   const Pixel* data() const { return pixels_.data(); }
   Pixel at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   void set(int x, int y, Pixel p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
+  // Keeps the scale of the fine layer, which it empties.
   void resize(int width, int height, Pixel fill = 0xFFFFFFFFu) {
+    const int scale = fine_.scale();
     *this = Surface(width, height, fill);
+    fine_.reset(width_, height_, scale);
   }
+
+  // The real pixels finer than these, for a window shown at a scale above 1 (empty otherwise).
+  const FineLayer& fine() const { return fine_; }
+  FineLayer& fine() { return fine_; }
+  void set_fine_scale(int scale) { fine_.reset(width_, height_, scale); }
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel> pixels_;
+  FineLayer fine_;
 };
 
 }  // namespace platform

@@ -28,6 +28,8 @@ struct PlacedGlyph {
   unsigned index = 0;  // in `outline`
   int x = 0;           // the glyph's origin, from the line's left
   int rise = 0;        // up from the baseline
+  int sub_x = 0;       // what x leaves out of the shaped position, in 1/64 pixel
+  int sub_rise = 0;    // and rise
   int box_width = 0;
 };
 
@@ -69,6 +71,7 @@ class LineLayout {
  private:
   std::size_t boundary_toward(const CharPlace& place, bool far_side) const;
   std::pair<int, int> reach() const;
+  void draw_real_glyphs(const Canvas& c, int x, int baseline, Pixel color) const;
 
   const BitmapFace* face_;
   std::vector<PlacedGlyph> glyphs_;

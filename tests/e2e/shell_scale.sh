@@ -1,7 +1,8 @@
 # On a 4K screen whose desktop says Xft.dpi 192 the shell is drawn at scale 2: its window twice
 # its 96-dpi size both ways, each pixel a 2 x 2 block, its buttons, caption, drop-down list and
-# system menu where a person sees them. RIVERODUZU_SCALE=3 gives three times the size. On a bare
-# server, where the windows stand exactly where the shell puts them, one over the other
+# system menu where a person sees them, while text from installed fonts (a Japanese command) is
+# drawn at twice its size, finer than the blocks. RIVERODUZU_SCALE=3 gives three times the size. On
+# a bare server, where the windows stand exactly where the shell puts them, one over the other
 # (shell_scale_window_manager.sh has openbox).
 source "$(dirname "$0")/shell_lib.sh"
 E2E_SCREEN_SIZE=3840x2160
@@ -105,8 +106,31 @@ xdotool key Return
 wait_gone Browse
 wait_launches 2
 expect_launch 2 "$tool"
+
+# finer_pixels FILE: how many pixels of a window's picture differ from its 2 x 2 blocks' first.
+finer_pixels() {
+  convert "$1" -sample 50% -sample 200% "$E2E_WORK/blocks.png"
+  compare -metric AE "$1" "$E2E_WORK/blocks.png" null: 2>&1 || true
+}
 close_shell main
 close_shell plain
+
+# A Japanese command brought into the box (Down takes the recent one) shows in finer pixels than
+# the blocks the rest of the window is made of.
+printf '[MRUCommands]\nCmd0=日本語\n' >"$SETTINGS_FILE"
+start_shell japanese
+window_shot "$WIN_japanese" shell_scale_2_latin >/dev/null
+[[ "$(finer_pixels "$SHOT_DIR/shell_scale_2_latin.png")" == 0 ]] ||
+  fail "the window without other scripts is not made of 2 x 2 blocks"
+focus "$WIN_japanese"
+xdotool key Down
+shows_finer_text() {
+  window_shot "$WIN_japanese" shell_scale_2_japanese >/dev/null
+  (($(finer_pixels "$SHOT_DIR/shell_scale_2_japanese.png") > 40))
+}
+wait_until 10 shows_finer_text ||
+  fail "the Japanese command is drawn in doubled pixels: $(finer_pixels "$SHOT_DIR/shell_scale_2_japanese.png") finer ones"
+close_shell japanese
 
 # RIVERODUZU_SCALE wins over the desktop's dpi; a value that is not a scale is ignored, in a line.
 RIVERODUZU_SCALE=3 start_shell triple

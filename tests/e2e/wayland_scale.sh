@@ -1,6 +1,7 @@
 # On Wayland every logical pixel is an N x N block: N from RIVERODUZU_SCALE, else from the
 # output's scale. The window is N times its size, and a click at the Launch button's scaled place
-# launches. A RIVERODUZU_SCALE that is no whole number from 1 to 8 is ignored with one line.
+# launches. A RIVERODUZU_SCALE that is no whole number from 1 to 8 is ignored with one line. Text
+# from installed fonts (a Japanese command) is drawn at twice its size, finer than the blocks.
 source "$(dirname "$0")/wayland_lib.sh"
 wayland_begin "$1"
 
@@ -29,6 +30,25 @@ expect_scaled() {
 
 start_wayland_shell doubled RIVERODUZU_SCALE=2
 expect_scaled doubled 2
+# The box of a shell at scale 2, from the caption's left on: how many of its pixels differ from
+# their 2 x 2 blocks' first (the window, and so its blocks, start an even distance left of there).
+finer_pixels_in_box() {
+  local file x y
+  file=$(shot "wayland_scale_$1")
+  read -r x y _ < <(caption_at "$file") || fail "$1 shows no active caption"
+  convert "$file" -crop "300x40+$x+$((y + 34))" +repage "$E2E_WORK/box.png"
+  convert "$E2E_WORK/box.png" -sample 50% -sample 200% "$E2E_WORK/blocks.png"
+  compare -metric AE "$E2E_WORK/box.png" "$E2E_WORK/blocks.png" null: 2>&1 || true
+}
+printf '[MRUCommands]\nCmd0=日本語\n' >"$SETTINGS_FILE"
+start_wayland_shell japanese RIVERODUZU_SCALE=2
+[[ "$(finer_pixels_in_box japanese_latin)" == 0 ]] || fail "the empty box is not made of 2 x 2 blocks"
+xdotool key Down
+shows_finer_text() { (($(finer_pixels_in_box japanese) > 40)); }
+wait_until 10 shows_finer_text || fail "the Japanese command is drawn in doubled pixels"
+xdotool key alt+F4
+expect_exit japanese
+
 start_wayland_shell ignored RIVERODUZU_SCALE=1.5
 expect_scaled ignored 1
 [[ "$(cat "$E2E_WORK/ignored.err")" == 'riveroduzu: RIVERODUZU_SCALE="1.5" is not a whole number from 1 to 8; ignored' ]] ||

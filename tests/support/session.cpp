@@ -89,7 +89,7 @@ Session::Session(SessionOptions options) {
   set_env("XDG_RUNTIME_DIR", runtime_dir_);
 
   wait_for_other_threads_ = options.wait_for_other_threads;
-  auto display = std::make_unique<platform::HeadlessDisplay>(options.metrics);
+  auto display = std::make_unique<platform::HeadlessDisplay>(options.metrics, options.scale);
   display_ = display.get();
   display_->set_idle_hook([this] { idle_hook(); });
   system_ = std::make_unique<platform::System>(std::move(display), options.frame);
@@ -396,6 +396,12 @@ std::string Session::class_name(HWND hwnd) const {
   char name[64] = {};
   GetClassName(hwnd, name, sizeof name);
   return name;
+}
+
+const platform::Surface& Session::real_pixels(HWND top) {
+  static const platform::Surface empty;
+  const platform::HeadlessWindow* w = display_->find(platform::top_level_of(top).value);
+  return w ? w->real_pixels : empty;
 }
 
 const platform::Surface& Session::pixels(HWND top) {

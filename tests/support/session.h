@@ -29,6 +29,7 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct SessionOptions {
   platform::ScreenMetrics metrics;
+  int scale = 1;  // the headless display's: real pixels per logical one, each way
   platform::gdi::FrameMetrics frame;  // the sizes of window frames
   // idle() also waits for the answers the program awaits from its other threads (the path
   // suggestions), as they come before a person looks. Off for a test that holds those threads.
@@ -89,6 +90,8 @@ class Session {
   std::string class_name(HWND hwnd) const;
   HWND focus() const { return GetFocus(); }
   const platform::Surface& pixels(HWND top);
+  // At a scale above 1: the window as a screen at that scale shows it, in real pixels.
+  const platform::Surface& real_pixels(HWND top);
   platform::Pixel pixel(HWND hwnd, int x, int y);    // client coordinates of hwnd
   bool save_png(HWND top, const std::string& name);  // under build/screenshots/
   int beeps() const { return display_->beeps(); }

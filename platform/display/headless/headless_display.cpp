@@ -1,5 +1,7 @@
 #include "display/headless/headless_display.h"
 
+#include "display/scale.h"
+
 #include <poll.h>
 
 #include <algorithm>
@@ -16,7 +18,8 @@ std::optional<Rect> HeadlessDisplay::caret(DisplayWindowId id) const {
   return it == carets_.end() ? std::nullopt : std::optional<Rect>(it->second);
 }
 
-HeadlessDisplay::HeadlessDisplay(ScreenMetrics metrics) : metrics_(metrics) {}
+HeadlessDisplay::HeadlessDisplay(ScreenMetrics metrics, int scale)
+    : metrics_(metrics), scale_(scale) {}
 
 void HeadlessDisplay::queue(const InputEvent& event) {
   input_.push_back(event);
@@ -88,6 +91,14 @@ void HeadlessDisplay::present(DisplayWindowId id, const Surface& pixels, const R
       const std::size_t row = static_cast<std::size_t>(y) * pixels.width() + part.left;
       std::copy_n(pixels.data() + row, part.width(), shown.pixels.data() + row);
     }
+  }
+  if (scale_ > 1) {
+    if (shown.real_pixels.width() != pixels.width() * scale_ ||
+        shown.real_pixels.height() != pixels.height() * scale_) {
+      shown.real_pixels.resize(pixels.width() * scale_, pixels.height() * scale_);
+    }
+    scale_into(pixels, shown.last_present, scale_, shown.real_pixels.data(),
+               shown.real_pixels.width());
   }
   ++shown.presents;
   if (shown.visible && shown.first_shown.width() == 0)

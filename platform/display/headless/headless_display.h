@@ -25,6 +25,9 @@ struct HeadlessWindow {
   // What is shown: as a real back end does, each present copies only its part of the window's
   // pixels (all of them when the size changed), so what a present left out stays as it was.
   Surface pixels;
+  // At a scale above 1, the real pixels: each logical pixel a block, text of installed fonts
+  // in its own finer pixels, as the X11 and Wayland back ends show them.
+  Surface real_pixels;
   Rect last_present;  // the part the last present copied
   // What the window first showed: the pixels presented before it was shown, or else its first
   // present after.
@@ -43,7 +46,7 @@ struct HeadlessLaunch {
 
 class HeadlessDisplay : public Display {
  public:
-  explicit HeadlessDisplay(ScreenMetrics metrics = {});
+  explicit HeadlessDisplay(ScreenMetrics metrics = {}, int scale = 1);
 
   // ---- for tests
   void queue(const InputEvent& event);
@@ -68,6 +71,7 @@ class HeadlessDisplay : public Display {
 
   // ---- Display
   const char* window_system_name() const override { return "headless"; }
+  int scale() const override { return scale_; }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;
@@ -100,6 +104,7 @@ class HeadlessDisplay : public Display {
   }
 
   ScreenMetrics metrics_;
+  int scale_ = 1;
   std::deque<InputEvent> input_;
   std::map<DisplayWindowId, HeadlessWindow> windows_;
   DisplayWindowId active_ = 0;

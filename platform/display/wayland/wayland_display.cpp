@@ -58,6 +58,7 @@ class WaylandDisplay final : public Display {
   ~WaylandDisplay() override;
 
   const char* window_system_name() const override { return "Wayland"; }
+  int scale() const override { return input_.scale.app; }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;

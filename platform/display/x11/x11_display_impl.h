@@ -29,6 +29,7 @@ class X11Display final : public Display {
   ~X11Display() override;
 
   const char* window_system_name() const override { return "X11"; }
+  int scale() const override { return scale_.factor(); }
   ScreenMetrics metrics() const override;
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;
