@@ -19,18 +19,25 @@ struct Axis {
 };
 
 // Which logical pixel gives real pixel `offset` of the cell of x its colour, among a line of
-// `count` logical colours read by `at`: x itself, or for the extra real pixel of a one-pixel
-// feature, its neighbour on that side when the neighbour is part of a run.
+// `count` logical colours read by `at`. Mostly x itself; but a one-pixel feature (unlike both its
+// neighbours) has line_width() real pixels wherever it lies, the run beside it giving or taking
+// the difference: a feature in a wider cell gives its extra real pixel to the run after it, one in
+// a narrower cell takes the first real pixel of the run after it.
 template <class At>
 int source_of(int x, int offset, int count, const Axis& axis, At at) {
-  if (offset < axis.grid.narrowest() || x + 1 >= count) {
-    return x;
-  }
   const auto thin = [&](int i) {
     const auto c = at(i);
     return i > 0 && i + 1 < count && c != at(i - 1) && c != at(i + 1);
   };
-  return thin(x) && !thin(x + 1) ? x + 1 : x;
+  const auto width = [&](int i) { return axis.end(i) - axis.begin(i); };
+  const int line = axis.grid.line_width();
+  if (offset >= line && x + 1 < count && thin(x) && !thin(x + 1)) {
+    return x + 1;
+  }
+  if (offset == 0 && x > 0 && width(x - 1) < line && width(x) > 1 && thin(x - 1) && !thin(x)) {
+    return x - 1;
+  }
+  return x;
 }
 
 }  // namespace

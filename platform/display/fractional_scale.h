@@ -1,12 +1,10 @@
 // Presenting logical pixels at a fractional scale s (Wayland's 125 %, 150 %, 175 %): each logical
 // pixel becomes its cell of the PixelGrid, floor(s) or one more real pixels each way, with no
-// resampling. Where a cell has the one more, the extra real pixel goes to a flat run rather than
-// to a one-pixel feature: a logical pixel that differs from both its neighbours (a line of a
-// frame, a stroke of the built-in face) gives its extra real pixel the colour of the neighbour on
-// that side when that neighbour is part of a run, so one-pixel lines stay floor(s) wide
-// everywhere and the runs beside them absorb the rest. Rows are done first, then columns of the
-// result. Logical pixels with real pixels of their own (text of installed fonts, drawn at the
-// real size into the fine layer) show those.
+// resampling. A one-pixel feature (a logical pixel unlike both its neighbours: a line of a frame,
+// a stroke of the built-in face) keeps the grid's line width (s rounded, halves down) wherever it
+// lies: in a cell of the other width the flat run beside it gives or takes the difference. Rows
+// are done first, then columns of the result. Logical pixels with real pixels of their own (text
+// of installed fonts, drawn at the real size into the fine layer) show those.
 #pragma once
 
 #include "gdi/pixel_grid.h"

@@ -30,6 +30,11 @@ class PixelGrid {
   // The most real pixels a logical pixel has (the side of a fine block), and the fewest.
   constexpr int widest() const { return (scale_ + kScaleUnit - 1) / kScaleUnit; }
   constexpr int narrowest() const { return scale_ / kScaleUnit; }
+  // How many real pixels a one-pixel line has: the scale rounded, halves down (1 at 125 % and
+  // 150 %, 2 at 175 %).
+  constexpr int line_width() const {
+    return scale_ % kScaleUnit > kScaleUnit / 2 ? widest() : narrowest();
+  }
 
   // The first real pixel of logical pixel x.
   constexpr int start(int x) const {

@@ -1,6 +1,6 @@
 // A window at a fractional scale (125 %, 150 %, 175 %): each logical pixel is its cell of the
-// PixelGrid, one-pixel features keep floor(s) real pixels wherever they lie and the flat runs
-// beside them take the rest, and text drawn at the real size into the fine layer shows as drawn.
+// PixelGrid, one-pixel features keep one width wherever they lie and the flat runs beside them
+// give or take the rest, and text drawn at the real size into the fine layer shows as drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,15 +79,16 @@ std::vector<int> runs_of(char c, const std::string& row) {
 }
 
 // A row of one-pixel lines at every phase of the grid, and a window of a vertical and a
-// horizontal line, at each scale: the lines keep floor(s) real pixels wherever they lie, the runs
-// between them take the rest, the buffer is the logical size times s rounded.
-TEST(FractionalScale, OnePixelLinesStayFloorOfTheScaleWideWhereverTheyLie) {
+// horizontal line, at each scale: the lines keep the line width (1 at 1.25 and 1.5, 2 at 1.75)
+// wherever they lie, the runs between them give or take the rest, the buffer is the logical size
+// times s rounded.
+TEST(FractionalScale, OnePixelLinesKeepOneWidthWhereverTheyLie) {
   const std::string lines = "..#..#...#..#...#....#..#...#..#....#...";
-  for (const int scale : {150, 180, 210, 270}) {
+  for (const int scale : {150, 180, 210, 270, 330}) {
     const PixelGrid grid(scale);
     const std::string row = shown(surface_of({lines}, scale), scale)[0];
     EXPECT_EQ(static_cast<int>(row.size()), real_size(static_cast<int>(lines.size()), scale));
-    EXPECT_EQ(runs_of('#', row), std::vector<int>(runs_of('#', lines).size(), grid.narrowest()))
+    EXPECT_EQ(runs_of('#', row), std::vector<int>(runs_of('#', lines).size(), grid.line_width()))
         << scale << ": " << row;
   }
   const std::vector<std::string> cross = {".....", "..#..", "..#..", "..#..",
@@ -103,11 +104,11 @@ TEST(FractionalScale, OnePixelLinesStayFloorOfTheScaleWideWhereverTheyLie) {
       if (row.find('.') == std::string::npos) {
         ++line_rows;  // the horizontal line
       } else {
-        EXPECT_EQ(runs_of('#', row), std::vector<int>{grid.narrowest()}) << scale << ": " << row;
+        EXPECT_EQ(runs_of('#', row), std::vector<int>{grid.line_width()}) << scale << ": " << row;
         EXPECT_EQ(row.find('#'), real[grid.start(1)].find('#')) << "the vertical line is straight";
       }
     }
-    EXPECT_EQ(line_rows, grid.narrowest()) << scale;
+    EXPECT_EQ(line_rows, grid.line_width()) << scale;
   }
 }
 
