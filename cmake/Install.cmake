@@ -48,3 +48,5 @@ install(FILES
 # The notes the README links, in the same relative place, so that its links work where it is read.
 file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+file(GLOB doc_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${doc_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)

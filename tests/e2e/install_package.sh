@@ -27,6 +27,9 @@ installed=(
 for page in "$source_dir"/docs/*.md; do
   installed+=("share/doc/riveroduzu/docs/$(basename "$page")")
 done
+for picture in "$source_dir"/docs/images/*.png; do
+  installed+=("share/doc/riveroduzu/docs/images/$(basename "$picture")")
+done
 for size in 16 24 32 48 64 128 256; do
   installed+=("share/icons/hicolor/${size}x${size}/apps/riveroduzu.png")
 done
