@@ -91,6 +91,10 @@ void AccessibilityService::ask_the_bus() {
 
 void AccessibilityService::start_now() {
   phase_ = Phase::off;
+  if (status_ && !status_->accessibility_bus_answers(kStatusTimeoutMs)) {
+    say("no screen-reader support: the accessibility bus does not answer");
+    return;
+  }
   std::string error;
   bridge_ = start_bridge_(&tree_, &error);
   if (bridge_ == nullptr) {

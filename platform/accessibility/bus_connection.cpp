@@ -88,13 +88,13 @@ bool BusConnection::send(std::string_view bytes) {
 // One line of the authentication exchange, without its CR LF.
 std::optional<std::string> BusConnection::read_line() {
   for (;;) {
-    const std::size_t end = buffer_.find("\r\n");
-    if (end != std::string::npos) {
-      std::string line = buffer_.substr(0, end);
-      buffer_.erase(0, end + 2);
+    const std::size_t end = unread().find("\r\n");
+    if (end != std::string_view::npos) {
+      std::string line(unread().substr(0, end));
+      read_ += end + 2;
       return line;
     }
-    if (buffer_.size() > 4096 || !fill())
+    if (unread().size() > 4096 || !fill())
       return std::nullopt;
   }
 }
@@ -104,34 +104,43 @@ std::optional<dbus::Message> BusConnection::read_message() {
     bool malformed = false;
     if (auto message = next_buffered(&malformed))
       return message;
-    if (malformed || !fill())
+    if (malformed || Clock::now() >= deadline_ || !fill())
       return std::nullopt;
   }
 }
 
 std::optional<dbus::Message> BusConnection::next_buffered(bool* malformed) {
-  auto length = dbus::message_length(buffer_);
+  auto length = dbus::message_length(unread());
   *malformed = !length;
   if (!length || *length == 0)
     return std::nullopt;
-  auto message = dbus::decode(std::string_view(buffer_).substr(0, *length));
-  buffer_.erase(0, *length);
+  auto message = dbus::decode(unread().substr(0, *length));
+  read_ += *length;
   *malformed = !message;
   return message;
 }
 
+// What has been taken leaves the buffer in one move, before more is read.
+void BusConnection::drop_read() {
+  buffer_.erase(0, read_);
+  read_ = 0;
+}
+
 bool BusConnection::read_available() {
+  drop_read();
   char chunk[4096];
-  for (;;) {
+  for (std::size_t taken = 0; taken < kLargestRead;) {
     const ssize_t got = ::recv(fd_.get(), chunk, sizeof chunk, 0);
     if (got > 0) {
       buffer_.append(chunk, static_cast<std::size_t>(got));
+      taken += static_cast<std::size_t>(got);
     } else if (got == 0) {
       return false;
     } else if (errno != EINTR) {
       return errno == EAGAIN || errno == EWOULDBLOCK;
     }
   }
+  return true;
 }
 
 void BusConnection::go_quiet() {
@@ -143,6 +152,7 @@ void BusConnection::go_quiet() {
   if (::dup2(reader.get(), fd_.get()) < 0)
     quiet_writer_.reset();
   buffer_.clear();
+  read_ = 0;
 }
 
 bool BusConnection::wait_for(short events) {
@@ -161,6 +171,7 @@ bool BusConnection::wait_for(short events) {
 }
 
 bool BusConnection::fill() {
+  drop_read();
   char chunk[4096];
   for (;;) {
     const ssize_t got = ::recv(fd_.get(), chunk, sizeof chunk, 0);

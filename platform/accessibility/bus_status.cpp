@@ -1,5 +1,6 @@
 #include "accessibility/bus_status.h"
 
+#include <chrono>
 #include <string>
 
 namespace platform::a11y {
@@ -9,6 +10,7 @@ namespace {
 constexpr char kStatusPath[] = "/org/a11y/bus";
 constexpr char kStatusInterface[] = "org.a11y.Status";
 constexpr char kAccessibilityBus[] = "org.a11y.Bus";
+constexpr char kBusDaemon[] = "org.freedesktop.DBus";
 
 std::string call(const char* destination, const char* path, const char* interface,
                  const char* member, std::vector<std::string> arguments, std::uint32_t serial) {
@@ -59,7 +61,31 @@ bool AccessibilityStatusWatch::listen_and_ask() {
   std::string requests = to_bus("Hello", {}, next_serial_++);
   requests += to_bus("AddMatch", {kStatusChanges}, next_serial_++);
   requests += to_bus("AddMatch", {kBusStarts}, next_serial_++);
+  pending_owner_ = next_serial_++;
+  requests += to_bus("GetNameOwner", {kAccessibilityBus}, pending_owner_);
   return bus_->send(requests) && ask_status();
+}
+
+bool AccessibilityStatusWatch::accessibility_bus_answers(int timeout_ms) {
+  const auto deadline = BusConnection::Clock::now() + std::chrono::milliseconds(timeout_ms);
+  bus_->set_deadline(deadline);
+  const std::uint32_t serial = next_serial_++;
+  if (hung_up_ || !bus_->send(call(kAccessibilityBus, kStatusPath, kAccessibilityBus, "GetAddress",
+                                   {}, serial)))
+    return false;
+  for (;;) {
+    auto message = bus_->read_message();
+    if (!message)
+      return false;
+    if (message->reply_serial != serial) {
+      take(*message);
+      continue;
+    }
+    auto address = dbus::string_arguments(*message);
+    if (message->type != dbus::Message::Type::method_return || !address || address->size() != 1)
+      return false;
+    return BusConnection::open(address->front(), deadline) != nullptr;
+  }
 }
 
 bool AccessibilityStatusWatch::ask_status() {
@@ -91,6 +117,14 @@ void AccessibilityStatusWatch::take(const dbus::Message& message) {
 }
 
 void AccessibilityStatusWatch::take_reply(const dbus::Message& reply) {
+  if (reply.reply_serial != 0 && reply.reply_serial == pending_owner_) {
+    pending_owner_ = 0;
+    auto owner = dbus::string_arguments(reply);
+    const bool owned =
+        reply.type == dbus::Message::Type::method_return && owner && owner->size() == 1;
+    owner_ = owned ? owner->front() : std::string();
+    return;
+  }
   const bool is_enabled = reply.reply_serial == pending_is_enabled_;
   if (reply.reply_serial == 0 || (!is_enabled && reply.reply_serial != pending_screen_reader_))
     return;  // the Hello and AddMatch replies
@@ -100,12 +134,19 @@ void AccessibilityStatusWatch::take_reply(const dbus::Message& reply) {
   (is_enabled ? status_.is_enabled : status_.screen_reader_enabled) = value.value_or(false);
 }
 
+// Only the bus daemon tells who owns org.a11y.Bus, and only that owner tells its status.
 void AccessibilityStatusWatch::take_signal(const dbus::Message& signal) {
   if (signal.member == "NameOwnerChanged") {
+    auto names = dbus::string_arguments(signal);
+    if (signal.sender != kBusDaemon || !names || names->size() != 3 ||
+        names->front() != kAccessibilityBus)
+      return;
+    owner_ = (*names)[2];
     ask_status();  // started or gone: what it says now is what counts
     return;
   }
-  if (signal.member != "PropertiesChanged" || signal.path != kStatusPath)
+  if (signal.member != "PropertiesChanged" || signal.path != kStatusPath || owner_.empty() ||
+      signal.sender != owner_)
     return;
   auto changed = dbus::changed_booleans(signal);
   if (!changed)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "accessibility/bus_connection.h"
@@ -34,12 +35,18 @@ class AccessibilityStatusWatch {
   int fd() const { return bus_->fd(); }
   // Takes what the bus has sent since, without waiting, and updates the status.
   void read_changes();
+  // Whether the accessibility bus can be joined: org.a11y.Bus tells its address within
+  // `timeout_ms` and that bus takes a connection. The ATK module asks the same without a limit,
+  // so it is loaded only once this is true.
+  bool accessibility_bus_answers(int timeout_ms);
 
  private:
   explicit AccessibilityStatusWatch(std::unique_ptr<BusConnection> bus) : bus_(std::move(bus)) {}
   bool listen_and_ask();
   bool ask_status();
-  bool answered() const { return pending_is_enabled_ == 0 && pending_screen_reader_ == 0; }
+  bool answered() const {
+    return pending_owner_ == 0 && pending_is_enabled_ == 0 && pending_screen_reader_ == 0;
+  }
   void take(const dbus::Message& message);
   void take_reply(const dbus::Message& reply);
   void take_signal(const dbus::Message& signal);
@@ -49,6 +56,10 @@ class AccessibilityStatusWatch {
   bool running_ = false;  // org.a11y.Bus answered
   bool hung_up_ = false;
   std::uint32_t next_serial_ = 1;
+  // The unique name that owns org.a11y.Bus, the only sender whose status signals are believed
+  // (any client of the bus may send us a signal); empty while nobody owns it.
+  std::string owner_;
+  std::uint32_t pending_owner_ = 0;       // serial of the unanswered GetNameOwner, 0 for none
   std::uint32_t pending_is_enabled_ = 0;  // serial of the unanswered Get, 0 for none
   std::uint32_t pending_screen_reader_ = 0;
 };

@@ -141,6 +141,8 @@ bool read_field(Reader& r, Message& message) {
         message.interface = *value;
       else if (value && *code == kMember)
         message.member = *value;
+      else if (value && *code == kSender)
+        message.sender = *value;
       return value.has_value();
     }
     case 'g': {
@@ -230,6 +232,20 @@ std::optional<bool> variant_boolean(const Message& reply) {
   if (!value)
     return std::nullopt;
   return *value != 0;
+}
+
+std::optional<std::vector<std::string>> string_arguments(const Message& message) {
+  if (message.signature.empty() || message.signature.find_first_not_of('s') != std::string::npos)
+    return std::nullopt;
+  Reader r(message.body, message.little_endian);
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < message.signature.size(); ++i) {
+    auto argument = r.string();
+    if (!argument)
+      return std::nullopt;
+    arguments.push_back(std::move(*argument));
+  }
+  return arguments;
 }
 
 std::optional<std::vector<BooleanProperty>> changed_booleans(const Message& signal) {

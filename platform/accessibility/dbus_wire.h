@@ -29,6 +29,7 @@ struct Message {
   Type type = Type::invalid;
   std::uint32_t serial = 0;
   std::uint32_t reply_serial = 0;  // 0 when the message answers no call
+  std::string sender;              // the unique name the bus daemon says sent it
   std::string path;
   std::string interface;
   std::string member;
@@ -44,6 +45,10 @@ std::optional<std::size_t> message_length(std::string_view bytes);
 std::optional<Message> decode(std::string_view whole);
 // The value of a reply whose body is a variant holding a boolean (Properties.Get of a boolean).
 std::optional<bool> variant_boolean(const Message& reply);
+
+// The arguments of a message whose body holds strings only (signature "s", "ss", ...): a reply
+// to GetNameOwner or GetAddress, the NameOwnerChanged signal. Nothing for any other body.
+std::optional<std::vector<std::string>> string_arguments(const Message& message);
 
 struct BooleanProperty {
   std::string name;

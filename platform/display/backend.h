@@ -152,10 +152,13 @@ class Display {
   virtual void wake() = 0;
 
   virtual void beep() = 0;
+  // The clipboard's text as a paste takes it (display/pasted_text.h: read within a byte and a
+  // time limit, no NUL, well-formed UTF-8); empty when there is none.
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& utf8) = 0;
 
   // The primary selection: the text last selected in any program, which a middle click pastes.
+  // Read as the clipboard is.
   virtual std::string primary_text() { return {}; }
   virtual void set_primary_text(const std::string& utf8) {}
 

@@ -19,6 +19,15 @@ namespace {
 
 enum class Source { face, outline, missing };
 
+// The characters that steer the bidirectional algorithm: marks, embeddings, overrides and
+// isolates. They are shown as a character no font has, and not obeyed: in a text from outside (a
+// file name, a pasted command) one of them could make what shows read otherwise than what it is,
+// a name ending in ".exe" shown as one ending in ".txt".
+bool is_bidirectional_control(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 struct Char {
   char32_t code = 0;
   std::size_t offset = 0;
@@ -86,6 +95,11 @@ void resolve_levels(std::vector<Char>& chars, const FriBidiLibrary* bidi) {
   std::vector<FriBidiBracketType> brackets(chars.size());
   std::vector<FriBidiLevel> levels(chars.size(), 0);
   bidi->get_bidi_types(codes.data(), n, types.data());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (is_bidirectional_control(chars[i].code)) {
+      types[i] = FRIBIDI_TYPE_ON;
+    }
+  }
   bidi->get_bracket_types(codes.data(), n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
   if (bidi->get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
@@ -126,6 +140,10 @@ void choose_sources(std::vector<Char>& chars, FallbackFonts& fallback, const Fri
   for (std::size_t i = 0; i < chars.size(); ++i) {
     Char& c = chars[i];
     const Char* base = i > 0 ? &chars[i - 1] : nullptr;
+    if (is_bidirectional_control(c.code)) {
+      c.source = Source::missing;  // shown as a mark
+      continue;
+    }
     if (base != nullptr && base->source == Source::outline &&
         follows_its_base(c.code, *base->font, bidi) && base->font->has_char(c.code)) {
       c.source = Source::outline;

@@ -196,7 +196,10 @@ int main(int argc, char** argv) {
   }
   if (command == "state" && argc >= 5 && argc <= 6 &&
       (std::string(argv[3]) == "add" || std::string(argv[3]) == "remove")) {
-    return request_state(display, argv[2], argv[3], argc - 4, argv + 4);
+    const int status = request_state(display, argv[2], argv[3], argc - 4, argv + 4);
+    XCloseDisplay(display);
+    return status;
   }
+  XCloseDisplay(display);
   return usage();
 }

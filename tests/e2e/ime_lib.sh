@@ -47,10 +47,33 @@ SCRIPT
   track "$(cat "$dir/daemon.pid")"
   track "$(cat "$dir/panel.pid")"
   IBUS_ENV+=(DBUS_SESSION_BUS_ADDRESS="$IBUS_BUS")
+  command -v gdbus >/dev/null || fail "gdbus is not installed (scripts/deps test)"
   wait_until 20 ibus_has_engine "$engine" || fail "IBus did not take the engine $engine"
+  IBUS_ADDRESS=$(timeout 5 "${IBUS_ENV[@]}" ibus address) || fail "IBus did not say its address"
   # A program that opens the input method before the XIM server has said it is there waits for it.
   wait_until 10 ibus_xim_server_listed || fail "IBus's XIM server did not appear on the display"
   export XMODIFIERS=@im=ibus
+}
+
+# ibus_focused_context: the input context that IBus's daemon has the keyboard in, an object path.
+ibus_focused_context() {
+  timeout 5 gdbus call --address "$IBUS_ADDRESS" --dest org.freedesktop.IBus \
+    --object-path /org/freedesktop/IBus --method org.freedesktop.DBus.Properties.Get \
+    org.freedesktop.IBus CurrentInputContext 2>/dev/null
+}
+focused_context_is_not() { [[ "$(ibus_focused_context)" != "$1" ]]; }
+
+# start_shell_with_input_method NAME: start_shell, then waits until IBus's daemon has the
+# keyboard in the shell's own input context: the shell opened the input method after its first
+# frame, and the daemon made and focused its context (keys typed before would pass it by).
+start_shell_with_input_method() {
+  local before
+  before=$(ibus_focused_context)
+  start_shell "$1"
+  local win="WIN_$1"
+  focus "${!win}"
+  wait_until 10 focused_context_is_not "$before" ||
+    fail "the shell $1 has no input context of IBus with the keyboard"
 }
 
 # ibus_xim_server_listed: the display's list of XIM servers holds IBus's.

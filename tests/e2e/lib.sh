@@ -8,10 +8,15 @@
 set -euo pipefail
 
 # Under the sanitizer build, leaks inside system libraries are not ours to report.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0}"
+SUPPRESSIONS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$SUPPRESSIONS_DIR/lsan.supp:print_suppressions=0}"
+# LOST_DISPLAY_LSAN: an environment setting for a program whose X server the test takes away
+# (`start_shell NAME "$LOST_DISPLAY_LSAN"`): what its broken connection leaves is not reported.
+LOST_DISPLAY_LSAN="LSAN_OPTIONS=suppressions=$SUPPRESSIONS_DIR/lsan-lost-display.supp:print_suppressions=0"
 
 E2E_PIDS=()
 E2E_WORK=""
+SANITIZER_REPORT='^==[0-9]+==(ERROR|WARNING): [A-Za-z]+Sanitizer|: runtime error: '
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,6 +40,19 @@ e2e_cleanup() {
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # Under the sanitizer build, a report from any program here fails the test, also from one whose
+  # status no check looks at.
+  local reports
+  if [[ $status -eq 0 && -n "$E2E_WORK" ]] &&
+    reports=$(grep -lE "$SANITIZER_REPORT" "$E2E_WORK"/*.err 2>/dev/null); then
+    echo "FAIL: a sanitizer reported a fault in: $(basename -a $reports | tr '\n' ' ')" >&2
+    local report
+    for report in $reports; do
+      echo "---- $(basename "$report") (the report's start)" >&2
+      grep -m 1 -A 30 -E "$SANITIZER_REPORT" "$report" >&2 || true
+    done
+    status=1
+  fi
   if [[ $status -ne 0 && -n "$E2E_WORK" ]]; then
     local f
     for f in "$E2E_WORK"/*.out "$E2E_WORK"/*.err; do
@@ -111,7 +129,8 @@ start_x() {
       7>"$display_file" \
       2>"$E2E_WORK/xvfb.err" &
     pid=$!
-    if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid"; then
+    if wait_until 10 x_server_ready "$pid" "$display_file" && running "$pid" &&
+      owns_abstract_socket "$pid" "$number"; then
       track "$pid"
       break
     fi
@@ -191,6 +210,20 @@ start_private_bus() {
   track $!
   wait_until 10 test -s "$address_file" || fail "a session bus did not start"
   PRIVATE_BUS=$(head -n 1 "$address_file")
+}
+
+# owns_abstract_socket PID NUMBER: the server listens on the display's abstract socket, by which
+# a program with a /tmp of its own reaches it. Another session's server may hold that socket, its
+# lock file in a /tmp this one cannot see; ours then listens on its file socket alone.
+owns_abstract_socket() {
+  local inode fd
+  inode=$(awk -v name="@/tmp/.X11-unix/X$2" '$4 == "00010000" && $8 == name { print $7; exit }' \
+    /proc/net/unix)
+  [[ -n "$inode" ]] || return 1
+  for fd in /proc/"$1"/fd/*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" == "socket:[$inode]" ]] && return 0
+  done
+  return 1
 }
 
 # x_server_ready PID FILE: the server has said it is ready, or has ended.

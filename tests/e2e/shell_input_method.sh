@@ -23,10 +23,8 @@ input_method_popup_within() {
   return 1
 }
 
-start_shell main
+start_shell_with_input_method main
 focus "$WIN_main"
-# The input method is opened once the window shows its pixels; it answers a little later.
-sleep 1
 # g k s r m f: the keys of 한글 on a Korean keyboard; the last syllable stays in composition.
 xdotool type --delay 100 gksrmf
 # The input method's own popup shows the syllable in composition just below the caret, inside the

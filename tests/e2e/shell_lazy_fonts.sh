@@ -11,17 +11,25 @@ command -v strace >/dev/null || fail "strace is not installed (scripts/deps test
 printf '[Preferences]\n3DControls=1\n\n[MRUCommands]\nCmd0=game.exe\nCmd1=other.exe\n' \
   >"$SETTINGS_FILE"
 TRACE="$E2E_WORK/opens.trace"
-strace -f -qq -e trace=open,openat,openat2 -o "$TRACE" "$BIN_DIR/riveroduzu" \
+# LeakSanitizer cannot work under ptrace: a sanitized shell runs here without its leak check.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=open,openat,openat2 -o "$TRACE" "$BIN_DIR/riveroduzu" \
   >"$E2E_WORK/shell.out" 2>"$E2E_WORK/shell.err" &
 PID_shell=$!
 track "$PID_shell"
 WIN_shell=$(wait_window "$SHELL_TITLE")
 
 font_opens() { grep -E 'fonts\.conf|fontconfig/|\.(ttf|otf|ttc|pcf|pfb)(\.gz)?"' "$TRACE" | grep -v ENOENT; }
-# The text libraries and what they bring, loaded only for a text beyond the built-in face.
+# The text libraries and what they bring, loaded only for a text beyond the built-in face. The
+# sanitized build's program links libpng itself (the normal build's linker leaves it out): what a
+# program links is mapped before its start, by the dynamic linker, so there it does not count.
+linked_itself='^$'
+if ldd "$BIN_DIR/riveroduzu" | grep -q libasan; then
+  linked_itself=$(ldd "$BIN_DIR/riveroduzu" | awk '/libpng16/ { print $1 }' | paste -sd '|')
+  linked_itself=${linked_itself:-'^$'}
+fi
 text_library_opens() {
   grep -E 'lib(freetype|fontconfig|fribidi|harfbuzz|png16|expat|brotli[a-z]*)\.so' "$TRACE" |
-    grep -v ENOENT
+    grep -v ENOENT | grep -Ev "$linked_itself"
 }
 # Settled: the window is painted and the loop waits.
 focus "$WIN_shell"

@@ -84,14 +84,16 @@ start_shell() {
   local name=$1
   spawn_shell "$@"
   local pid_var="PID_$name" id
-  id=$(window_of_process "${!pid_var}" "$SHELL_TITLE") || fail "the shell $name showed no window"
+  id=$(window_of_process "${!pid_var}" "$SHELL_TITLE") ||
+    fail "the shell $name showed no window$(running "$X_PID" || echo ' (the X server has ended)')"
   eval "WIN_$name=$id"
 }
 
 # PRIVATE_TMP: a start_shell wrapper that gives the shell (and the programs it starts) a /tmp of
 # its own, a fresh tmpfs in a mount namespace of its own, so that /tmp/win16-<uid> is the test's
 # alone; the commands in $TMP_SETUP, when set, run there first. The X server stays outside: the
-# shell reaches it through its abstract socket. The test's own folder must then lie outside /tmp
+# shell reaches it through its abstract socket, or its file socket (the server's folder of
+# sockets is put back over the fresh /tmp). The test's own folder must then lie outside /tmp
 # (private_tmp_begin). Needs the right to mount (root).
 # When the build tree itself lies below /tmp (a checkout in /tmp), the folder right below /tmp
 # that holds it ($PRIVATE_TMP_KEEP) is put back over the fresh /tmp, opened before /tmp is covered
@@ -103,11 +105,14 @@ PRIVATE_TMP=(unshare --mount --propagation private bash -c '
     top=/tmp/${rest%%/*}
     exec 9<"$top" || exit 1
   fi
+  exec 8</tmp/.X11-unix || exit 1
   mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
   if [[ -n $top ]]; then
     mkdir -p "$top" && mount --no-canonicalize --bind /proc/self/fd/9 "$top" || exit 1
     exec 9<&-
   fi
+  mkdir /tmp/.X11-unix && mount --no-canonicalize --bind /proc/self/fd/8 /tmp/.X11-unix || exit 1
+  exec 8<&-
   eval "${TMP_SETUP:-}" && exec "$0" "$@"')
 
 # private_tmp_begin BIN_DIR [--bare | --wm NAME]: as shell_begin, with the test's folder in the
@@ -129,8 +134,16 @@ private_tmp_begin() {
 }
 
 # window_of_process PID TITLE: the visible window with exactly this title of that process.
+# Asked again until it is there: xdotool ends on an X error, as when another program (an input
+# method's panel, a window manager) destroys a window while xdotool walks the tree.
 window_of_process() {
-  timeout 10 xdotool search --all --sync --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1
+  local id="" deadline=$((SECONDS + 10))
+  until id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null |
+    head -n 1) && [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+  echo "$id"
 }
 
 # visible_window TITLE: the id of a visible window with exactly this title, or false now.
@@ -194,6 +207,19 @@ expect_launch() {
   [[ "$(launch_argv "$1")" == "1|$2" ]] ||
     fail "start $1 of nebbo got '$(launch_argv "$1")', expected '1|$2'"
   [[ "$(sed -n "$1p" "$REPORTS_FILE")" == 0 ]] || fail "start $1's report reached no window"
+}
+
+# confirm_in NAME TEXT: TEXT typed into the shell NAME and started, as the next launch; waits
+# until its report has put it into the list.
+confirm_in() {
+  local win="WIN_$1" count
+  count=$(($(launches) + 1))
+  focus "${!win}"
+  type_text "$2"
+  xdotool key Return
+  wait_launches "$count"
+  expect_launch "$count" "$2"
+  wait_listed "${!win}"
 }
 
 # settings_value SECTION KEY: the value of KEY in [SECTION] of the settings file as its bytes

@@ -14,18 +14,13 @@ dbus_processes() {
   for comm in /proc/[0-9]*/comm; do
     name=$(cat "$comm" 2>/dev/null) || continue
     [[ "$name" == dbus-daemon || "$name" == dbus-launch ]] || continue
-    tr '\0' '\n' <"${comm%/comm}/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
+    tr '\0' '\n' 2>/dev/null <"${comm%/comm}/environ" | grep -qx "DISPLAY=$DISPLAY" &&
       echo "${comm%/comm}"
   done
 }
 
-start_shell main
-focus "$WIN_main"
-type_text 'kept run'
-xdotool key Return
-wait_launches 1
-expect_launch 1 'kept run'
-wait_listed "$WIN_main"
+start_shell main "$LOST_DISPLAY_LSAN"
+confirm_in main 'kept run'
 [[ -z "$(dbus_processes)" ]] || fail "a D-Bus process was started: $(dbus_processes)"
 [[ ! -e "$HOME/.dbus" ]] || fail "~/.dbus was written"
 [[ "$(ls -A "$HOME")" == "" ]] || fail "the home folder got: $(ls -A "$HOME")"

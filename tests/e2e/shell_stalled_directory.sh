@@ -27,7 +27,9 @@ cd "$E2E_WORK"
 # Ends the file system's server (its input ends) before the cleanup ends the X server.
 trap 'status=$?; set +e; exec {fuse_in}>&-; (exit $status); e2e_cleanup' EXIT
 
-start_shell main "${STALLED[@]}"
+# A sanitized shell runs without its leak check: LeakSanitizer stops every thread of the program to
+# look at its memory, and the one waiting on the stalled file system cannot be stopped.
+start_shell main "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${STALLED[@]}"
 focus "$WIN_main"
 type_text "net/data"
 xdotool key Return

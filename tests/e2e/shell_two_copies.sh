@@ -5,17 +5,6 @@
 source "$(dirname "$0")/shell_lib.sh"
 shell_begin "$1"
 
-# confirm_in NAME COMMAND N: types COMMAND into copy NAME; it is nebbo's Nth start.
-confirm_in() {
-  local win="WIN_$1"
-  focus "${!win}"
-  type_text "$2"
-  xdotool key Return
-  wait_launches "$3"
-  expect_launch "$3" "$2"
-  wait_listed "${!win}"
-}
-
 # expect_list COMMAND...: the stored list is exactly these commands, in this order.
 expect_list() {
   local stored expected
@@ -25,8 +14,8 @@ expect_list() {
 }
 
 start_two_copies
-confirm_in left alpha 1
-confirm_in right beta 2
+confirm_in left alpha
+confirm_in right beta
 shot shell_two_copies >/dev/null
 close_shell left
 expect_list alpha
@@ -35,8 +24,8 @@ expect_list beta alpha
 
 # The other order: the right copy closes first.
 start_two_copies
-confirm_in right gamma 3
-confirm_in left delta 4
+confirm_in right gamma
+confirm_in left delta
 close_shell right
 expect_list gamma beta alpha
 close_shell left

@@ -100,8 +100,20 @@ weston_shot() {
   echo "$SHOT_DIR/$1.png"
 }
 
-# click_at X Y: a click at that point of weston's output.
+# keyboard_back_after COMMAND...: runs COMMAND (wl-copy, wl-paste), which on weston takes the
+# keyboard from the shell for a moment with a surface of its own, a little after it returns, and
+# waits until the shell has it back: its caption turned inactive, then active again.
+keyboard_back_after() {
+  "$@" || fail "$1 failed"
+  wait_until 10 not caption_at || fail "$1 never took the keyboard from the shell"
+  wait_until 10 caption_at || fail "the shell did not get the keyboard back after $1"
+}
+
+# click_at X Y: a click at that point of weston's output. The pointer comes in from the screen's
+# free corner each time: weston follows it only from an entry into its window that it has seen,
+# and one made while it was still starting is missed.
 click_at() {
+  xdotool mousemove 639 479
   xdotool mousemove "$1" "$2"
   xdotool mousemove_relative 1 0
   xdotool click 1

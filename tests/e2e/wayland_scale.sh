@@ -22,7 +22,8 @@ expect_scaled() {
   # ends at 170 of the 218-pixel window, the button starts at 1 + 170 + 48 / 2 - 1 and is 24 wide,
   # and the blue starts at 20.
   click_at $((x + 186 * n)) $((y + 36 * n))
-  wait_until 10 grep -qx "$name run" "$RECORD_FILE" || fail "a click on $name's Launch button started nothing"
+  wait_until 10 grep -qx "$name run" "$RECORD_FILE" ||
+    fail "a click on $name's Launch button did not start '$name run': $(tr '\n' ' ' <"$RECORD_FILE")"
   xdotool key alt+F4
   expect_exit "$name"
 }

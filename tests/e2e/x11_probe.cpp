@@ -7,8 +7,9 @@
 // Keys: F2 opens a popup over the window's lower edge, F3 closes it; F8 opens a dialog window
 // owned by (and modal for) the probe's window, F9 closes it.
 // With --commands, lines on standard input are commands (through watch_fd): "clip-set TEXT",
-// "clip-get", "beep", "title TEXT", "thread-wake" (wake() from another thread), "poll" (wait(0)
-// until nothing is left), "timed-wait" (one wait(100)). End of input ends the probe.
+// "clip-set-large BYTES" (that many 'L's), "clip-get", "beep", "title TEXT", "thread-wake" (wake()
+// from another thread), "poll" (wait(0) until nothing is left), "timed-wait" (one wait(100)). End
+// of input ends the probe.
 //
 // Output lines: "metrics ...", "painted NANOSECONDS" (CLOCK_REALTIME, once the window is first
 // shown with its pixels), one line per event ("KIND window=N vk=0xNN mods=M cp=U+XXXX x=X y=Y
@@ -322,6 +323,9 @@ class Probe {
     std::string_view view = line;
     if (view.starts_with("clip-set ")) {
       display_.set_clipboard_text(std::string(view.substr(9)));
+      std::printf("clipboard_set\n");
+    } else if (view.starts_with("clip-set-large ")) {
+      display_.set_clipboard_text(std::string(std::stoul(std::string(view.substr(15))), 'L'));
       std::printf("clipboard_set\n");
     } else if (view == "clip-get") {
       std::printf("clipboard %s\n", escaped(display_.clipboard_text()).c_str());

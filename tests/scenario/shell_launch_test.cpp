@@ -170,5 +170,35 @@ TEST_F(ShellLaunch, AHugePasteFillsTheBoxAndLaunchesIts253Characters) {
   EXPECT_EQ(wait_for_launches(1), (std::vector<Launch>{{1, megabyte.substr(0, 253)}}));
 }
 
+// Another program's text with a NUL or bytes that are no UTF-8: the box shows what the launch
+// gives NEBBO and what the list keeps, the text up to the NUL and U+FFFD for each bad byte.
+TEST_F(ShellLaunch, APastedTextRunsAsTheBoxShowsIt) {
+  struct Case {
+    const char* what;
+    std::string clipboard;
+    std::string shown;
+  } cases[] = {
+      {"a NUL", std::string("ab\0cd\0ef", 8), "ab"},
+      {"Latin-1", "caf\xE9 ok", "caf\xEF\xBF\xBD ok"},
+      {"a stray byte", "x\xFFy", "x\xEF\xBF\xBDy"},
+  };
+  install_nebbo(32);
+  start_shell();
+  std::size_t launched = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session().display().set_clipboard_text(c.clipboard);
+    replace_text(command_edit(), "");
+    session().key('V', static_cast<unsigned>(platform::Modifier::ctrl));
+    EXPECT_EQ(box_text(), c.shown);
+    session().key(VK_RETURN);
+    EXPECT_EQ(wait_for_launches(++launched).back(), (Launch{1, c.shown}));
+    session().wait_until([&] { return !items().empty() && items().front() == c.shown; }, 10000);
+    EXPECT_EQ(items().front(), c.shown);
+  }
+  close_shell();
+  EXPECT_EQ(ini(), mru_file({"x\xEF\xBF\xBDy", "caf\xEF\xBF\xBD ok", "ab"}));
+}
+
 }  // namespace
 }  // namespace shell_tests

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,12 +30,54 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+// Who owns org.a11y.Bus on the stand-in bus, as GetNameOwner tells.
+const std::string kOwner = ":1.1";
+
+// A body of one string.
+std::string string_body(const std::string& text) {
+  std::string length(4, '\0');
+  for (int i = 0; i < 4; ++i)
+    length[i] = static_cast<char>(text.size() >> (8 * i));
+  return length + text + '\0';
+}
+
+// A signal as the bus sends it: `member` of `interface` on `path` from `sender`, with
+// `signature` and `body`.
+std::string signal_message(const std::string& sender, const std::string& path,
+                           const std::string& interface, const std::string& member,
+                           const std::string& signature, const std::string& body) {
+  auto u32 = [](std::size_t v) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      b[i] = static_cast<char>(v >> (8 * i));
+    return b;
+  };
+  std::string fields;
+  auto field = [&](char code, char type, const std::string& value) {
+    fields.resize((fields.size() + 7) / 8 * 8, '\0');
+    fields += std::string{code, 1, type, 0};
+    if (type == 'g')
+      fields += static_cast<char>(value.size()) + value + '\0';
+    else
+      fields += u32(value.size()) + value + '\0';
+  };
+  field(1, 'o', path);
+  field(2, 's', interface);
+  field(3, 's', member);
+  field(7, 's', sender);
+  field(8, 'g', signature);
+  std::string message = "l\x04\x01\x01"s + u32(body.size()) + u32(99) + u32(fields.size()) + fields;
+  message.resize((message.size() + 7) / 8 * 8, '\0');
+  return message + body;
+}
+
 enum class BusKind {
   enabled,           // IsEnabled true, ScreenReaderEnabled false
   screen_reader,     // IsEnabled false, ScreenReaderEnabled true
   disabled,          // both false
   no_accessibility,  // org.a11y.Bus is not running: error replies
   silent,            // authenticates, then never answers
+  chatty,            // authenticates, then never answers but sends signal after signal
   rejecting,         // refuses the authentication
 };
 
@@ -74,6 +117,11 @@ class FakeBus {
   }
   // From now on, Get answers as for `kind`.
   void become(BusKind kind) { kind_ = kind; }
+  // From now on, org.a11y.Bus answers GetAddress with `address`, or not at all when empty.
+  void tell_address(std::string address) {
+    std::lock_guard lock(mutex_);
+    address_ = std::move(address);
+  }
   // Sends `bytes` to the client; true once they are written.
   bool send(const std::string& bytes) {
     {
@@ -117,6 +165,10 @@ class FakeBus {
     while (!stop_ && !hang_up_) {
       if (!answer_calls(peer.get()))
         return;
+      if (kind_ == BusKind::chatty) {
+        write_all(peer.get(), chatter_);
+        continue;
+      }
       pollfd set[2] = {{peer.get(), POLLIN, 0}, {wake_reader_.get(), POLLIN, 0}};
       if (::poll(set, 2, -1) < 0)
         return;
@@ -161,9 +213,18 @@ class FakeBus {
     if (call.member == "Hello")
       return reply('l', call.serial, "\x04\x00\x00\x00:1.9\x00"s, 2, "s") +
              reply('l', 0, "", 4, "");  // and a signal, as the daemon sends NameAcquired
+    const BusKind kind = kind_;
+    if (call.member == "GetNameOwner")
+      return kind == BusKind::no_accessibility
+                 ? reply('l', call.serial, "", 3, "")
+                 : reply('l', call.serial, string_body(kOwner), 2, "s");
+    if (call.member == "GetAddress") {
+      std::lock_guard lock(mutex_);
+      return address_.empty() ? std::string()
+                              : reply('l', call.serial, string_body(address_), 2, "s");
+    }
     if (call.member != "Get")
       return reply('l', call.serial, "", 2, "");
-    const BusKind kind = kind_;
     if (kind == BusKind::no_accessibility)
       return reply('l', call.serial, "", 3, "");
     const bool asks_is_enabled = call.body.find("IsEnabled") != std::string::npos;
@@ -213,52 +274,47 @@ class FakeBus {
   UniqueFd wake_reader_;
   UniqueFd wake_writer_;
   std::mutex mutex_;
-  std::string received_;   // guarded by mutex_
-  std::string outgoing_;   // guarded by mutex_
+  std::string received_;  // guarded by mutex_
+  std::string outgoing_;  // guarded by mutex_
+  std::string address_;   // guarded by mutex_
+  std::string chatter_ =
+      signal_message(kOwner, "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Ping", "", "");
   std::size_t begin_ = 0;  // the server thread's own
   std::thread server_;
 };
 
-// A signal as the bus sends it: `member` of `interface` on `path`, with `signature` and `body`.
-std::string signal_message(const std::string& path, const std::string& interface,
-                           const std::string& member, const std::string& signature,
-                           const std::string& body) {
-  auto u32 = [](std::size_t v) {
-    std::string b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-      b[i] = static_cast<char>(v >> (8 * i));
-    return b;
-  };
-  std::string fields;
-  auto field = [&](char code, char type, const std::string& value) {
-    fields.resize((fields.size() + 7) / 8 * 8, '\0');
-    fields += std::string{code, 1, type, 0};
-    if (type == 'g')
-      fields += static_cast<char>(value.size()) + value + '\0';
-    else
-      fields += u32(value.size()) + value + '\0';
-  };
-  field(1, 'o', path);
-  field(2, 's', interface);
-  field(3, 's', member);
-  field(8, 'g', signature);
-  std::string message = "l\x04\x01\x01"s + u32(body.size()) + u32(99) + u32(fields.size()) + fields;
-  message.resize((message.size() + 7) / 8 * 8, '\0');
-  return message + body;
+// PropertiesChanged of org.a11y.Status with the boolean `name` = `on`, from `sender`: the
+// interface (to offset 20), the dictionary's length, its one entry at 24 (key, variant "b", the
+// value on a 4-byte boundary), no invalidated names.
+std::string status_changed(const std::string& name, bool on, const std::string& sender = kOwner) {
+  std::string entry = string_body(name) +
+                      "\x01"
+                      "b\x00"s;
+  entry.resize((entry.size() + 3) / 4 * 4, '\0');
+  entry += std::string{static_cast<char>(on), 0, 0, 0};
+  const std::string body = string_body("org.a11y.Status") +
+                           string_body(std::string(entry.size() - 1, 'x')).substr(0, 4) + entry +
+                           "\x00\x00\x00\x00"s;
+  return signal_message(sender, "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                        "PropertiesChanged", "sa{sv}as", body);
 }
 
-// PropertiesChanged of org.a11y.Status with IsEnabled = `on`: the interface (to offset 20), the
-// dictionary's length, its one entry at 24 (key, variant "b", its value at 44), no invalidated
-// names.
-std::string is_enabled_changed(bool on) {
-  const std::string body = "\x0f\x00\x00\x00org.a11y.Status\x00"s + "\x18\x00\x00\x00"s +
-                           "\x09\x00\x00\x00IsEnabled\x00"s +
-                           "\x01"
-                           "b\x00"s +
-                           "\x00\x00\x00"s + std::string{static_cast<char>(on), 0, 0, 0} +
-                           "\x00\x00\x00\x00"s;
-  return signal_message("/org/a11y/bus", "org.freedesktop.DBus.Properties", "PropertiesChanged",
-                        "sa{sv}as", body);
+std::string is_enabled_changed(bool on, const std::string& sender = kOwner) {
+  return status_changed("IsEnabled", on, sender);
+}
+
+// Reads what the bus sends until `done` holds, for at most 5 s; the turns it took.
+template <class Done>
+int read_until(AccessibilityStatusWatch& watch, Done done) {
+  int turns = 0;
+  for (int i = 0; i < 500 && !done(); ++i) {
+    pollfd p{watch.fd(), POLLIN, 0};
+    if (::poll(&p, 1, 10) > 0) {
+      watch.read_changes();
+      ++turns;
+    }
+  }
+  return turns;
 }
 
 TEST(AccessibilityStatus, ReadsBothSwitches) {
@@ -335,8 +391,9 @@ TEST(AccessibilityStatusWatch, AsksAgainWhenTheAccessibilityBusStarts) {
       "\x0c\x00\x00\x00org.a11y.Bus\x00\x00\x00\x00"
       "\x00\x00\x00\x00\x00\x00\x00\x00"
       "\x04\x00\x00\x00:1.7\x00"s;
-  ASSERT_TRUE(bus.send(signal_message("/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                      "NameOwnerChanged", "sss", owner_changed)));
+  ASSERT_TRUE(
+      bus.send(signal_message("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameOwnerChanged", "sss", owner_changed)));
   for (int i = 0; i < 500 && !watch->status().wanted(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     watch->read_changes();
@@ -355,6 +412,62 @@ TEST(AccessibilityStatusWatch, ABusThatHangsUpLeavesADescriptorThatStaysQuiet) {
   watch->read_changes();
   EXPECT_EQ(::poll(&p, 1, 0), 0);  // and then nothing more, so no loop spins on it
   EXPECT_FALSE(watch->status().wanted());
+}
+
+// Any client of the bus may send us a signal: only the owner of org.a11y.Bus tells its status.
+TEST(AccessibilityStatusWatch, AStatusSignalFromAnotherSenderIsNotBelieved) {
+  FakeBus bus(BusKind::disabled);
+  auto watch = AccessibilityStatusWatch::start(bus.address(), 5000);
+  ASSERT_TRUE(watch);
+  ASSERT_TRUE(
+      bus.send(is_enabled_changed(true, ":1.5") + status_changed("ScreenReaderEnabled", true)));
+  read_until(*watch, [&] { return watch->status().screen_reader_enabled; });
+  ASSERT_TRUE(watch->status().screen_reader_enabled) << "the owner's own signal was not heard";
+  EXPECT_FALSE(watch->status().is_enabled) << "another sender's signal was believed";
+}
+
+// A bus that keeps talking but never answers holds the question no longer than its limit.
+TEST(AccessibilityStatus, TheLimitHoldsWhileTheBusKeepsSending) {
+  FakeBus bus(BusKind::chatty);
+  auto question = std::async(std::launch::async,
+                             [&] { return query_accessibility_status(bus.address(), 300); });
+  const bool ended = question.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  bus.become(BusKind::silent);  // so that a question that did not end ends now
+  EXPECT_TRUE(ended) << "the question went on past its limit";
+  EXPECT_FALSE(question.get());
+}
+
+// The ATK module asks org.a11y.Bus for the accessibility bus's address without a limit: the
+// module is loaded only once the same question has been answered within one, and that bus takes
+// a connection.
+TEST(AccessibilityStatusWatch, TheAccessibilityBusAnswersOnlyWhenItsAddressLeadsToABus) {
+  FakeBus bus(BusKind::enabled);
+  FakeBus accessibility_bus(BusKind::disabled);
+  auto watch = AccessibilityStatusWatch::start(bus.address(), 5000);
+  ASSERT_TRUE(watch);
+  EXPECT_FALSE(watch->accessibility_bus_answers(200)) << "GetAddress was never answered";
+  bus.tell_address("unix:path=/nonexistent/bus");
+  EXPECT_FALSE(watch->accessibility_bus_answers(500)) << "the address leads nowhere";
+  bus.tell_address(accessibility_bus.address());
+  EXPECT_TRUE(watch->accessibility_bus_answers(5000));
+  EXPECT_TRUE(watch->status().is_enabled);
+}
+
+// A burst of signals is taken in turns of bounded size, each message once, so the loop gets back
+// to its input between them; the change at its end is heard.
+TEST(AccessibilityStatusWatch, ABurstOfSignalsIsTakenInTurnsToItsEnd) {
+  FakeBus bus(BusKind::disabled);
+  auto watch = AccessibilityStatusWatch::start(bus.address(), 5000);
+  ASSERT_TRUE(watch);
+  std::string burst;
+  for (int i = 0; i < 20000; ++i)
+    burst += status_changed("ScreenReaderEnabled", false);
+  burst += is_enabled_changed(true);
+  std::thread sender([&] { bus.send(burst); });
+  const int turns = read_until(*watch, [&] { return watch->status().is_enabled; });
+  sender.join();
+  EXPECT_TRUE(watch->status().is_enabled);
+  EXPECT_GT(turns, 1) << "the whole burst was read in one turn of the loop";
 }
 
 }  // namespace

@@ -214,5 +214,36 @@ TEST(TextLayoutWithoutFonts, WhatNoFontHasIsABoxYetStillReadsRightToLeft) {
   EXPECT_EQ(line.caret_x(9), font.text_width("ab "));
 }
 
+// A name from outside may hold characters that steer the bidirectional algorithm: they show as
+// a mark of their own and steer nothing, so "evil<RLO>txt.exe" reads in its stored order, its
+// ".exe" last, and no character of it is read right to left.
+TEST_F(TextLayout, BidirectionalControlsShowAsMarksAndSteerNothing) {
+  struct Control {
+    const char* name;
+    const char* utf8;
+  } controls[] = {{"right-to-left override", "\u202e"},    {"right-to-left embedding", "\u202b"},
+                  {"right-to-left isolate", "\u2067"},     {"first strong isolate", "\u2068"},
+                  {"right-to-left mark", "\u200f"},        {"Arabic letter mark", "\u061c"},
+                  {"pop directional formatting", "\u202c"}};
+  for (const Control& control : controls) {
+    SCOPED_TRACE(control.name);
+    const std::string text = std::string("evil") + control.utf8 + "txt.exe";
+    const LineLayout line = font().lay_out(text);
+    std::vector<CharPlace> places = line.chars();
+    std::sort(places.begin(), places.end(),
+              [](const CharPlace& a, const CharPlace& b) { return a.offset < b.offset; });
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      EXPECT_FALSE(places[i].right_to_left) << "character " << i;
+      if (i > 0) {
+        EXPECT_LE(places[i - 1].right, places[i].left) << "character " << i << " out of order";
+      }
+    }
+    const auto mark = std::find_if(places.begin(), places.end(),
+                                   [](const CharPlace& p) { return p.offset == 4; });
+    ASSERT_NE(mark, places.end());
+    EXPECT_GT(mark->right - mark->left, 0) << "the control shows no mark";
+  }
+}
+
 }  // namespace
 }  // namespace platform::gdi

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/pasted_text.h"
 
 namespace platform {
 
@@ -85,9 +86,10 @@ class HeadlessDisplay : public Display {
   void watch_fd(int fd) override;
   void wake() override;
   void beep() override { ++beeps_; }
-  std::string clipboard_text() override { return clipboard_; }
+  // As another program would have left them, and read as the real back ends read them.
+  std::string clipboard_text() override { return read_as_pasted(clipboard_); }
   void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
-  std::string primary_text() override { return primary_; }
+  std::string primary_text() override { return read_as_pasted(primary_); }
   void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
   void set_caret(DisplayWindowId id, const Rect& caret) override { carets_[id] = caret; }
   void clear_caret(DisplayWindowId id) override { carets_.erase(id); }
@@ -95,6 +97,12 @@ class HeadlessDisplay : public Display {
   void end_launch(const std::string& id) override;
 
  private:
+  static std::string read_as_pasted(const std::string& raw) {
+    PasteTransfer transfer;
+    transfer.add(raw);
+    return transfer.text();
+  }
+
   ScreenMetrics metrics_;
   int scale_ = 1;
   std::deque<InputEvent> input_;

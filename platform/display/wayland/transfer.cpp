@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "display/pasted_text.h"
 #include "display/pipe.h"
 
 namespace platform::wayland {
@@ -16,8 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a reader may take over the text we offer.
 constexpr auto kTransferLimit = std::chrono::seconds(1);
-constexpr std::size_t kMaxText = 1 << 20;
 
 // Milliseconds left until `deadline`, at least 0.
 int left_ms(Clock::time_point deadline) {
@@ -80,18 +81,24 @@ std::string read_offered_text(wl_display* display, const std::vector<std::string
   pipe.write_end.reset();
   wl_display_flush(display);
   const UniqueFd& fd = pipe.read_end;
-  const auto deadline = Clock::now() + kTransferLimit;
-  std::string text;
+  PasteTransfer transfer;
   char chunk[4096];
-  while (text.size() < kMaxText && ready(fd.get(), POLLIN, deadline)) {
+  for (;;) {
+    if (transfer.expired() || !ready(fd.get(), POLLIN, transfer.deadline())) {
+      return {};  // the owner passed the time limit
+    }
     ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
     if (got > 0) {
-      text.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (!transfer.add(std::string_view(chunk, static_cast<std::size_t>(got)))) {
+        break;  // as much as a paste takes: the rest is not read
+      }
+    } else if (got == 0) {
       break;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return {};
     }
   }
-  return text;
+  return transfer.text();
 }
 
 void send_text(UniqueFd fd, const std::string& text) {

@@ -98,19 +98,10 @@ unsigned modifiers_of_state(unsigned state) {
 
 Keyboard::Keyboard(Connection& connection) : connection_(connection) {}
 
-Keyboard::~Keyboard() {
-  if (connection_.lost()) {
-    return;
-  }
-  for (auto& [xid, context] : contexts_) {
-    if (context != nullptr) {
-      XDestroyIC(context);
-    }
-  }
-  if (input_method_ != nullptr) {
-    XCloseIM(input_method_);
-  }
-}
+// The contexts and the input method are left to the end of the connection, which the server
+// sees: destroying them waits for the input-method server's answers, and one that has stopped
+// would hold the program's exit for good.
+Keyboard::~Keyboard() = default;
 
 void Keyboard::prepare() {
   if (connection_.lost()) {
@@ -157,6 +148,7 @@ void Keyboard::on_input_method_destroyed(XIM, XPointer self, XPointer) {
   for (auto& [xid, context] : keyboard->contexts_) {
     context = nullptr;
   }
+  keyboard->put_aside_.clear();
 }
 
 void Keyboard::make_context(::Window xid) {
@@ -181,13 +173,22 @@ void Keyboard::remove_window(::Window xid) {
   if (it == contexts_.end()) {
     return;
   }
-  if (it->second != nullptr && !connection_.lost()) {
-    XDestroyIC(it->second);
+  if (it->second != nullptr) {
+    put_aside_.push_back(it->second);
   }
   contexts_.erase(it);
   if (focus_ == xid) {
     focus_ = None;
   }
+}
+
+void Keyboard::destroy_put_aside() {
+  if (!connection_.lost()) {
+    for (XIC context : put_aside_) {
+      XDestroyIC(context);
+    }
+  }
+  put_aside_.clear();
 }
 
 void Keyboard::set_focus(::Window xid) {

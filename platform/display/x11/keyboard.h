@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/backend.h"
 #include "display/compose_sequences.h"
@@ -40,7 +41,11 @@ class Keyboard {
   // Xlib on first use) and how it numbers its keys. For after the first frame.
   void prepare();
   void add_window(::Window xid);
+  // The window's input context is put aside, destroyed by destroy_put_aside() while the program
+  // goes on: destroying one waits for the input-method server's answer, and a program that is
+  // ending must not wait on a server that may have stopped.
   void remove_window(::Window xid);
+  void destroy_put_aside();
   // The window that has the keyboard, or None.
   void set_focus(::Window xid);
   // Where the caret of the focused edit is, in the window's coordinates: the input method shows
@@ -74,6 +79,7 @@ class Keyboard {
   Connection& connection_;
   XIM input_method_ = nullptr;
   std::map<::Window, XIC> contexts_;
+  std::vector<XIC> put_aside_;  // of windows gone, not yet destroyed
   ::Window focus_ = None;
   ::Window caret_window_ = None;
   XPoint caret_{-1, -1};

@@ -82,7 +82,9 @@ TopLevel::~TopLevel() {
   if (gc != nullptr) {
     XFreeGC(connection.display(), gc);
   }
-  XDestroyWindow(connection.display(), xid);
+  if (!gone) {
+    XDestroyWindow(connection.display(), xid);
+  }
 }
 
 // What the desktop needs to know before the window is first mapped.

@@ -55,6 +55,7 @@ struct TopLevel {
   bool mapped = false;      // viewable, as the server last said
   bool reparented = false;  // in a window manager's frame
   bool wants_focus_on_map = false;
+  bool gone = false;  // destroyed by another program: no request may name it again
   std::deque<std::pair<int, int>> requested_positions;  // moves asked for, not yet confirmed
   WindowImage image;
 

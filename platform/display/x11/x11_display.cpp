@@ -69,9 +69,10 @@ X11Display::~X11Display() {
   }
 }
 
+// Windows that another program destroyed are no longer found: nothing may be asked of them.
 TopLevel* X11Display::find(DisplayWindowId id) {
   auto it = windows_.find(id);
-  return it == windows_.end() ? nullptr : it->second.get();
+  return it == windows_.end() || it->second->gone ? nullptr : it->second.get();
 }
 
 TopLevel* X11Display::find_xid(::Window xid) {
@@ -126,10 +127,11 @@ void X11Display::create_window(DisplayWindowId id, const WindowPlacement& placem
 }
 
 void X11Display::destroy_window(DisplayWindowId id) {
-  TopLevel* window = find(id);
-  if (window == nullptr) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) {
     return;
   }
+  TopLevel* window = it->second.get();
   const bool refocus_owner = holds_focus(*window) && !window->popup;
   const DisplayWindowId owner = window->owner;
   if (grabbing_popup_ == id) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
@@ -22,6 +23,26 @@ void X11Display::after_first_paint() {
   keyboard_.open_input_method();
 }
 
+namespace {
+
+// The earlier of two poll timeouts, where -1 is none.
+int earlier(int a, int b) {
+  return a < 0 ? b : b < 0 ? a : std::min(a, b);
+}
+
+}  // namespace
+
+// Until an outgoing selection transfer is let go: its reader may never come back for it.
+int X11Display::until_selection_expiry() const {
+  std::optional<Selections::Clock::time_point> expiry = selections_->next_expiry();
+  if (!expiry) {
+    return -1;
+  }
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(*expiry - Selections::Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
+}
+
 std::optional<InputEvent> X11Display::wait(int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -32,6 +53,7 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
     }
     if (connection_->lost() && !quit_told_) {
       quit_told_ = true;
+      ending_ = true;
       return InputEvent{.kind = InputEvent::Kind::quit};
     }
     if (live()) {
@@ -45,6 +67,9 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
         after_first_paint();
         continue;
       }
+      if (!ending_) {
+        keyboard_.destroy_put_aside();
+      }
     }
     int left = -1;
     if (timeout_ms >= 0) {
@@ -52,20 +77,23 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
           deadline - std::chrono::steady_clock::now());
       left = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, remaining.count()));
     }
-    EventSources::Ready ready = sources_->wait(live() ? connection_->fd() : -1, left);
+    EventSources::Ready ready =
+        sources_->wait(live() ? connection_->fd() : -1, earlier(left, until_selection_expiry()));
+    selections_->expire();
     if (ready.x && live()) {
       XEventsQueued(connection_->display(), QueuedAfterReading);
       read_queued_events();
     }
     pointer_.settle_focus(pending_);
     if (ready.quit) {
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::quit});
+      end_session();
     }
     if (ready.wake) {
       pending_.push_back(InputEvent{.kind = InputEvent::Kind::wake});
     }
     // Traffic that meant nothing to the window system (an expose, a selection request) waits on.
-    if (pending_.empty() && !(ready.x && left != 0) && !connection_->lost()) {
+    // A lost connection has nothing more to give: its quit is reported on the next call.
+    if (pending_.empty() && (!(ready.x && left != 0) || connection_->lost())) {
       return std::nullopt;
     }
   }
@@ -149,6 +177,8 @@ void X11Display::handle(XEvent& event) {
         window->reparented = event.xreparent.parent != connection_->root();
       }
       return;
+    case DestroyNotify:
+      return on_destroyed(event.xdestroywindow);
     case UnmapNotify:
       if (TopLevel* window = find_xid(event.xunmap.window)) {
         window->mapped = false;
@@ -286,6 +316,33 @@ void X11Display::on_map(const XMapEvent& event) {
     complete_startup(*connection_, helper_, startup_id_);
     startup_id_.clear();
   }
+}
+
+// Another program destroyed one of our windows (or a window manager ended without taking its
+// windows back): the program cannot go on without it, and ends as on a session's end.
+void X11Display::on_destroyed(const XDestroyWindowEvent& event) {
+  TopLevel* window = find_xid(event.window);
+  if (window == nullptr || event.window != event.event) {
+    return;
+  }
+  window->gone = true;
+  window->mapped = false;
+  if (grabbing_popup_ == window->id) {
+    grabbing_popup_ = 0;
+  }
+  keyboard_.remove_window(window->xid);
+  by_xid_.erase(window->xid);
+  pointer_.forget_window(window->id);
+  if (!ending_) {
+    std::fprintf(stderr, "%s: a window was destroyed by another program; closing\n",
+                 connection_->program_name().c_str());
+    end_session();
+  }
+}
+
+void X11Display::end_session() {
+  ending_ = true;
+  pending_.push_back(InputEvent{.kind = InputEvent::Kind::quit});
 }
 
 // A window that does not resize is not maximized or full-screen: a manager that makes it so (its

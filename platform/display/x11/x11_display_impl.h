@@ -80,11 +80,14 @@ class X11Display final : public Display {
   void follow_position(TopLevel& window, int device_x, int device_y);
   void on_map(const XMapEvent& event);
   void on_client_message(const XClientMessageEvent& event);
+  void on_destroyed(const XDestroyWindowEvent& event);
+  void end_session();
   void on_property(const XPropertyEvent& event);
   void put_pixels(TopLevel& window, const Rect& part);
   void after_first_paint();
   void note_time(const XEvent& event);
   void note_user_time(::Window xid, Time time);
+  int until_selection_expiry() const;
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
@@ -106,6 +109,7 @@ class X11Display final : public Display {
   bool painted_ = false;
   bool input_method_due_ = false;
   bool quit_told_ = false;
+  bool ending_ = false;  // a quit was reported: the program is closing
   std::string startup_id_;
 };
 
