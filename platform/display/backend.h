@@ -119,6 +119,9 @@ class Display {
   virtual const char* window_system_name() const = 0;
   // How many real pixels a logical one is, each way, on this display (docs/scale.md).
   virtual int scale() const { return 1; }
+  // The same in 120ths of a logical pixel, for a scale that is no whole number (Wayland's
+  // fractional scale): 180 shows a logical pixel as 1.5 real ones (docs/scale.md).
+  virtual int scale_120ths() const { return scale() * kScaleUnit; }
   // What the screen tells (X11 and Wayland: from the display; headless: the test's).
   virtual ScreenMetrics metrics() const = 0;
 

@@ -80,7 +80,7 @@ std::vector<CarriedBlock> blocks_carried(const Surface& source, const Surface& t
                                          const Rect& target_rect, int dx, int dy) {
   std::vector<CarriedBlock> carried;
   const FineLayer& from = source.fine();
-  if (from.empty() || from.scale() != target.fine().scale()) {
+  if (from.empty() || from.grid().scale() != target.fine().grid().scale()) {
     return carried;
   }
   from.for_each_block(target_rect.offset(dx, dy), [&](int x, int y, const Pixel* b) {
@@ -304,15 +304,18 @@ void blend_coverage_fine(const Canvas& c, int x, int y, int width, int height,
     return;  // a surface at scale 1 has no real pixels of its own
   }
   FineLayer& fine = c.surface->fine();
+  const PixelGrid& grid = fine.grid();
   const int n = fine.scale();
-  for_each_covered(scale_rect(drawable(c), n), x + c.origin_x * n, y + c.origin_y * n, width,
-                   height, coverage, pitch, [&](int rx, int ry, unsigned a) {
-                     const int lx = rx / n;
-                     const int ly = ry / n;
-                     Pixel* block = fine.make_block(lx, ly, c.surface->at(lx, ly));
-                     Pixel& p = block[(ry % n) * n + rx % n];
-                     p = blend_pixel(p, (color & 0x00FFFFFFu) | (a << 24));
-                   });
+  const Rect logical = drawable(c);
+  const Rect clip{grid.start(logical.left), grid.start(logical.top), grid.start(logical.right),
+                  grid.start(logical.bottom)};
+  for_each_covered(clip, x, y, width, height, coverage, pitch, [&](int rx, int ry, unsigned a) {
+    const int lx = grid.logical_at(rx);
+    const int ly = grid.logical_at(ry);
+    Pixel* block = fine.make_block(lx, ly, c.surface->at(lx, ly));
+    Pixel& p = block[(ry - grid.start(ly)) * n + (rx - grid.start(lx))];
+    p = blend_pixel(p, (color & 0x00FFFFFFu) | (a << 24));
+  });
 }
 
 void keep_fine_under(const Canvas& c, int x, int y, int width, int height,

@@ -44,9 +44,10 @@ void dotted_frame_xor(const Canvas& c, const Rect& r);
 // The logical pixels alone: the fine layer is drawn by blend_coverage_fine, before.
 void blend_coverage(const Canvas& c, int x, int y, int width, int height,
                     const unsigned char* coverage, int pitch, Pixel color);
-// The same into the real pixels of a surface at a scale N above 1 (its fine layer): x, y, width
-// and height are real pixels from the canvas's origin (N times the logical one); the clip is the
-// canvas's, N times as fine. A logical pixel first touched takes a block of its own colour.
+// The same into the real pixels of a surface at a scale above 1 (its fine layer): x, y, width and
+// height are real pixels of the surface (from its corner, not the canvas's origin, so that a place
+// finer than a logical pixel lies the same at every origin); the clip is the canvas's, on the
+// surface's PixelGrid. A logical pixel first touched takes a block of its own colour.
 void blend_coverage_fine(const Canvas& c, int x, int y, int width, int height,
                          const unsigned char* coverage, int pitch, Pixel color);
 // Gives every logical pixel that the coverage at x, y (logical pixels from the canvas's origin)

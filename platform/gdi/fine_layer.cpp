@@ -4,10 +4,11 @@
 
 namespace platform {
 
-void FineLayer::reset(int width, int height, int scale) {
+void FineLayer::reset(int width, int height, PixelGrid grid) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  scale_ = std::max(scale, 1);
+  grid_ = grid;
+  scale_ = grid.widest();
   columns_ = (width_ + kTile - 1) / kTile;
   tiles_.clear();
   if (scale_ > 1) {
@@ -95,7 +96,7 @@ void FineLayer::drop(const Rect& r) {
 }
 
 bool operator==(const FineLayer& a, const FineLayer& b) {
-  if (a.width_ != b.width_ || a.height_ != b.height_ || a.scale_ != b.scale_ ||
+  if (a.width_ != b.width_ || a.height_ != b.height_ || a.grid_.scale() != b.grid_.scale() ||
       a.tiles_used_ != b.tiles_used_) {
     return false;
   }

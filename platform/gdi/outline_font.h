@@ -47,7 +47,8 @@ class OutlineFont {
   int pixel_size() const { return pixel_size_; }
   // Draws glyph `index` into the real pixels of a surface at a scale above 1 (its fine layer),
   // rasterised at `real_pixel_size` (the scale times pixel_size()), its origin at real pixel x on
-  // `baseline` from the canvas's origin. The font is opened at that size on first use and kept.
+  // `baseline` of the surface (not from the canvas's origin). The font is opened at that size on
+  // first use and kept.
   void draw_real(const Canvas& c, int real_pixel_size, int x, int baseline, unsigned index,
                  Pixel color) const;
   // Gives the logical pixels that glyph `index` at this size covers, with its origin at x on

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gdi/pixel_grid.h"
+
 namespace platform {
 
 using Pixel = std::uint32_t;
@@ -51,10 +53,12 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The real pixels of a window shown at a whole-number scale N, where they are finer than its
-// logical ones: text from installed fonts, drawn at N times its size. A logical pixel either has
-// an N x N block of its own here, or none, and then shows as a block of its one colour, as the
-// built-in face and the artwork do. Every drawing primitive keeps the two in step: one that
+// The real pixels of a window shown at a scale above 1, where they are finer than its logical
+// ones: text from installed fonts, drawn at the real size. A logical pixel either has a block of
+// its own here, or none, and then shows as its one colour, as the built-in face and the artwork
+// do. At a whole-number scale N a block is N x N real pixels; at a fractional scale s a block is
+// ceil(s) x ceil(s) and the logical pixel's real ones (its cell in the PixelGrid, floor(s) or
+// ceil(s) each way) are its top-left part. Every drawing primitive keeps the two in step: one that
 // covers a pixel with one colour drops its block, one that mixes with what is there (inverting,
 // blending) does the same to the block. Blocks are kept in tiles of 16 x 16 logical pixels made
 // on first use, so a window without such text, or at scale 1, costs nothing.
@@ -67,9 +71,15 @@ class FineLayer {
  public:
   static constexpr int kTile = 16;
 
-  // Empty, for a surface of width x height logical pixels shown at `scale`.
-  void reset(int width, int height, int scale);
+  // Empty, for a surface of width x height logical pixels shown at a whole-number `scale`, or on
+  // `grid`.
+  void reset(int width, int height, int scale) {
+    reset(width, height, PixelGrid(std::max(scale, 1) * kScaleUnit));
+  }
+  void reset(int width, int height, PixelGrid grid);
+  // The side of a block.
   int scale() const { return scale_; }
+  const PixelGrid& grid() const { return grid_; }
   bool empty() const { return tiles_used_ == 0; }
   int block_size() const { return scale_ * scale_; }
 
@@ -104,6 +114,7 @@ class FineLayer {
   int width_ = 0;
   int height_ = 0;
   int scale_ = 1;
+  PixelGrid grid_;
   int columns_ = 0;
   std::vector<Tile> tiles_;
   int tiles_used_ = 0;
@@ -158,15 +169,16 @@ class Surface {
   void set(int x, int y, Pixel p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
   // Keeps the scale of the fine layer, which it empties.
   void resize(int width, int height, Pixel fill = 0xFFFFFFFFu) {
-    const int scale = fine_.scale();
+    const PixelGrid grid = fine_.grid();
     *this = Surface(width, height, fill);
-    fine_.reset(width_, height_, scale);
+    fine_.reset(width_, height_, grid);
   }
 
   // The real pixels finer than these, for a window shown at a scale above 1 (empty otherwise).
   const FineLayer& fine() const { return fine_; }
   FineLayer& fine() { return fine_; }
   void set_fine_scale(int scale) { fine_.reset(width_, height_, scale); }
+  void set_fine_grid(PixelGrid grid) { fine_.reset(width_, height_, grid); }
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:

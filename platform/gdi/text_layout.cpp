@@ -96,28 +96,26 @@ std::vector<std::pair<int, int>> LineLayout::spans(std::size_t from, std::size_t
   return merged;
 }
 
-// On a surface shown at scale N the glyphs of installed fonts go first into its real pixels, laid
-// out and rasterised at N times their size: positions from the shaping, finer than a pixel,
-// times N, and the font at N times its pixel size. Every logical pixel the coarse glyph (drawn
-// next, into the logical pixels) touches gets real pixels of its own, so none of its ink shows
-// doubled. (All of them before any logical pixel changes, so each real block starts from the
-// background, not from a neighbour's coarse ink.)
+// On a surface shown at a scale above 1 the glyphs of installed fonts go first into its real
+// pixels, laid out and rasterised at the real size: positions from the shaping, finer than a
+// pixel, put on the surface's PixelGrid, and the font at its pixel size times the scale. Every
+// logical pixel the coarse glyph (drawn next, into the logical pixels) touches gets real pixels
+// of its own, so none of its ink shows doubled. (All of them before any logical pixel changes, so
+// each real block starts from the background, not from a neighbour's coarse ink.)
 void LineLayout::draw_real_glyphs(const Canvas& c, int x, int baseline, Pixel color) const {
-  const int scale = c.surface != nullptr ? c.surface->fine().scale() : 1;
-  if (scale == 1) {
+  if (c.surface == nullptr || c.surface->fine().scale() == 1) {
     return;
   }
-  const auto real = [scale](long sixty_fourths) {
-    const long scaled = sixty_fourths * scale;
-    return static_cast<int>(scaled >= 0 ? (scaled + 32) / 64 : -((-scaled + 32) / 64));
-  };
+  const PixelGrid& grid = c.surface->fine().grid();
   for (const PlacedGlyph& g : glyphs_) {
     if (g.outline != nullptr) {
       // Where the coarse glyph will go, the fine one shows: even pixels the finer misses.
       g.outline->keep_real_under(c, x + g.x, baseline - g.rise, g.index);
-      const long gx = (static_cast<long>(x) + g.x) * 64 + g.sub_x;
-      const long gy = (static_cast<long>(baseline) - g.rise) * 64 - g.sub_rise;
-      g.outline->draw_real(c, g.outline->pixel_size() * scale, real(gx), real(gy), g.index, color);
+      const long long gx = (static_cast<long long>(c.origin_x) + x + g.x) * 64 + g.sub_x;
+      const long long gy =
+          (static_cast<long long>(c.origin_y) + baseline - g.rise) * 64 - g.sub_rise;
+      g.outline->draw_real(c, real_size(g.outline->pixel_size(), grid.scale()),
+                           grid.real_position(gx), grid.real_position(gy), g.index, color);
     }
   }
 }

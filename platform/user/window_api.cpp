@@ -45,7 +45,7 @@ void attach_to_display(Window& w) {
                             .minimizable = (w.style & WS_MINIMIZEBOX) != 0,
                             .maximizable = (w.style & WS_MAXIMIZEBOX) != 0};
   w.surface.resize(w.rect.width(), w.rect.height());
-  w.surface.set_fine_scale(UserState::current().display().scale());
+  w.surface.set_fine_grid(PixelGrid(UserState::current().display().scale_120ths()));
   UserState::current().display().create_window(w.handle.value, placement);
   UserState::current().display().set_title(w.handle.value, desktop_title(w));
   w.on_display = true;

@@ -29,7 +29,10 @@ def capture(file):
     fds = Gio.UnixFDList.new_from_array([write_end])
     reply, _ = bus.call_with_unix_fd_list_sync(
         "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-        "CaptureWorkspace", GLib.Variant("(a{sv}h)", ({}, 0)), None, Gio.DBusCallFlags.NONE,
+        # In the output's own pixels: at a fractional scale, what the screen really shows.
+        "CaptureWorkspace",
+        GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)}, 0)),
+        None, Gio.DBusCallFlags.NONE,
         10000, fds, None)
     os.close(write_end)  # kwin holds its own copy; the read ends when kwin closes it
     reader.join(10)

@@ -36,6 +36,20 @@ const wl_output_listener kOutputListener = {.geometry = on_output_geometry,
                                             .done = on_output_done,
                                             .scale = on_output_scale};
 
+void on_xdg_output_position(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+void on_xdg_output_size(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+  auto* output = static_cast<Output*>(data);
+  output->logical_width = width;
+  output->logical_height = height;
+}
+void on_xdg_output_done(void*, zxdg_output_v1*) {}
+void on_xdg_output_name(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {.logical_position = on_xdg_output_position,
+                                                    .logical_size = on_xdg_output_size,
+                                                    .done = on_xdg_output_done,
+                                                    .name = on_xdg_output_name,
+                                                    .description = on_xdg_output_name};
+
 void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                std::uint32_t version) {
   auto& globals = *static_cast<Globals*>(data);
@@ -67,6 +81,15 @@ void on_global(void* data, wl_registry* registry, std::uint32_t name, const char
   } else if (is(zwp_text_input_manager_v3_interface) && !globals.text_input_manager) {
     globals.text_input_manager.reset(bind<zwp_text_input_manager_v3>(
         registry, name, zwp_text_input_manager_v3_interface, version, 1));
+  } else if (is(zxdg_output_manager_v1_interface) && !globals.xdg_output_manager) {
+    globals.xdg_output_manager.reset(
+        bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 1));
+  } else if (is(wp_viewporter_interface) && !globals.viewporter) {
+    globals.viewporter.reset(
+        bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1));
+  } else if (is(wp_fractional_scale_manager_v1_interface) && !globals.fractional_scale_manager) {
+    globals.fractional_scale_manager.reset(bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, version, 1));
   } else if (is(wl_output_interface)) {
     auto output = std::make_unique<Output>();
     output->name = name;
@@ -89,6 +112,32 @@ const wl_registry_listener kRegistryListener = {.global = on_global,
 
 void Globals::listen(wl_registry* registry) {
   wl_registry_add_listener(registry, &kRegistryListener, this);
+}
+
+void Globals::ask_output_sizes() {
+  if (!xdg_output_manager) {
+    return;
+  }
+  for (const auto& output : outputs) {
+    if (!output->xdg_output) {
+      output->xdg_output.reset(
+          zxdg_output_manager_v1_get_xdg_output(xdg_output_manager.get(), output->output.get()));
+      zxdg_output_v1_add_listener(output->xdg_output.get(), &kXdgOutputListener, output.get());
+    }
+  }
+}
+
+int Globals::output_fraction() const {
+  int fraction = 0;
+  for (const auto& output : outputs) {
+    const int pixels = std::max(output->width, output->height);
+    const int logical = std::max(output->logical_width, output->logical_height);
+    if (pixels > 0 && logical > 0) {
+      const long long scaled = static_cast<long long>(pixels) * 120 + logical / 2;
+      fraction = std::max(fraction, static_cast<int>(scaled / logical));
+    }
+  }
+  return fraction;
 }
 
 int Globals::output_scale() const {

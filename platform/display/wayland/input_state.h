@@ -14,6 +14,7 @@
 #include "display/backend.h"
 #include "display/click_counter.h"
 #include "display/wayland/proxy.h"
+#include "gdi/pixel_grid.h"
 
 namespace platform::wayland {
 
@@ -21,9 +22,15 @@ namespace platform::wayland {
 // the surfaces declare, the output's, so that the compositor shows buffer pixels as they are:
 // logical = surface * buffer / N. A buffer whose size at N is no multiple of the buffer scale is
 // padded up to one; the padding stays black, beside the window's own black border.
+// At a fractional scale (`fraction` 120ths, through wp_viewporter) app and buffer are 1: surface
+// units are logical pixels, and each surface's viewport shows its buffer, in real pixels on the
+// PixelGrid of `fraction`, at its logical size.
 struct Scale {
   int app = 1;
   int buffer = 1;
+  int fraction = 0;  // 0: none, the whole-number scales above
+  bool fractional() const { return fraction != 0; }
+  PixelGrid grid() const { return PixelGrid(fractional() ? fraction : app * kScaleUnit); }
   // A logical position in surface units (rounded down).
   int to_surface(int logical) const {
     const int product = logical * app;
@@ -31,7 +38,9 @@ struct Scale {
   }
   // A logical length in surface units (rounded up), and in buffer pixels.
   int surface_size(int logical) const { return (logical * app + buffer - 1) / buffer; }
-  int buffer_size(int logical) const { return surface_size(logical) * buffer; }
+  int buffer_size(int logical) const {
+    return fractional() ? real_size(logical, fraction) : surface_size(logical) * buffer;
+  }
   int to_logical(wl_fixed_t surface) const {
     return static_cast<int>(std::floor(wl_fixed_to_double(surface) * buffer / app));
   }

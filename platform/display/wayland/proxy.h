@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "primary-selection-unstable-v1-client-protocol.h"
 #include "text-input-unstable-v3-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform::wayland {
@@ -50,6 +53,14 @@ struct ProxyDeleter {
     zwp_text_input_manager_v3_destroy(proxy);
   }
   void operator()(zwp_text_input_v3* proxy) const { zwp_text_input_v3_destroy(proxy); }
+  void operator()(zxdg_output_manager_v1* proxy) const { zxdg_output_manager_v1_destroy(proxy); }
+  void operator()(zxdg_output_v1* proxy) const { zxdg_output_v1_destroy(proxy); }
+  void operator()(wp_viewporter* proxy) const { wp_viewporter_destroy(proxy); }
+  void operator()(wp_viewport* proxy) const { wp_viewport_destroy(proxy); }
+  void operator()(wp_fractional_scale_manager_v1* proxy) const {
+    wp_fractional_scale_manager_v1_destroy(proxy);
+  }
+  void operator()(wp_fractional_scale_v1* proxy) const { wp_fractional_scale_v1_destroy(proxy); }
   // Objects with a release request from some version on: that, else destroy.
   void operator()(wl_seat* seat) const {
     if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
@@ -119,5 +130,11 @@ using ActivationPtr = Proxy<xdg_activation_v1>;
 using ActivationTokenPtr = Proxy<xdg_activation_token_v1>;
 using TextInputManagerPtr = Proxy<zwp_text_input_manager_v3>;
 using TextInputPtr = Proxy<zwp_text_input_v3>;
+using XdgOutputManagerPtr = Proxy<zxdg_output_manager_v1>;
+using XdgOutputPtr = Proxy<zxdg_output_v1>;
+using ViewporterPtr = Proxy<wp_viewporter>;
+using ViewportPtr = Proxy<wp_viewport>;
+using FractionalScaleManagerPtr = Proxy<wp_fractional_scale_manager_v1>;
+using FractionalScalePtr = Proxy<wp_fractional_scale_v1>;
 
 }  // namespace platform::wayland

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "display/fractional_scale.h"
 #include "display/scale.h"
 
 namespace platform::wayland {
@@ -38,6 +39,9 @@ TopLevel::TopLevel(DisplayWindowId id, const WindowPlacement& placement, WindowS
       services_(services),
       surface_(wl_compositor_create_surface(services.globals.compositor.get())) {
   wl_surface_set_user_data(surface_.get(), this);
+  if (services_.input.scale.fractional()) {
+    viewport_.reset(wp_viewporter_get_viewport(services.globals.viewporter.get(), surface_.get()));
+  }
   if (services_.input.scale.buffer != 1) {
     wl_surface_set_buffer_scale(surface_.get(), services_.input.scale.buffer);
   }
@@ -196,12 +200,18 @@ void TopLevel::present(const Surface& pixels, const Rect& dirty) {
   if (target == nullptr || target->width() != width || target->height() != height) {
     return;
   }
-  scale_into(pixels, target->stale, scale, target->pixels(), target->stride());
+  if (services_.input.scale.fractional()) {
+    scale_into_grid(pixels, target->stale, services_.input.scale.grid(), target->pixels(),
+                    target->stride());
+  } else {
+    scale_into(pixels, target->stale, scale, target->pixels(), target->stride());
+  }
   target->stale = {};
   if (latest_ != nullptr && latest_ != target && latest_->width() != width) {
     uncommitted_ = pixels.bounds();  // a new size: all of it is new
   }
   latest_ = target;
+  logical_size_ = {pixels.width(), pixels.height()};
   uncommitted_ = uncommitted_.united(dirty.intersect(pixels.bounds()));
   commit_pixels();
 }
@@ -210,7 +220,12 @@ void TopLevel::commit_pixels() {
   if (!configured_ || latest_ == nullptr || uncommitted_.empty()) {
     return;
   }
-  const Rect damage = scale_rect(uncommitted_, services_.input.scale.app);
+  const Rect damage = buffer_damage();
+  if (viewport_ && logical_size_ != viewport_size_) {
+    wp_viewport_set_destination(viewport_.get(), std::max(1, logical_size_.width),
+                                std::max(1, logical_size_.height));
+    viewport_size_ = logical_size_;
+  }
   wl_surface_attach(surface_.get(), latest_->buffer(), 0, 0);
   if (wl_surface_get_version(surface_.get()) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_surface_damage_buffer(surface_.get(), damage.left, damage.top, damage.width(),
@@ -226,6 +241,22 @@ void TopLevel::commit_pixels() {
   }
   mapped_ = true;
   uncommitted_ = {};
+}
+
+// The part of the buffer that the logical part uncommitted_ changed. On a fractional grid a cell's
+// real pixels depend on the two logical pixels each side (fractional_scale.h).
+Rect TopLevel::buffer_damage() const {
+  const Scale& scale = services_.input.scale;
+  if (!scale.fractional()) {
+    return scale_rect(uncommitted_, scale.app);
+  }
+  constexpr int kReach = 2;
+  const PixelGrid grid = scale.grid();
+  const Rect reach{uncommitted_.left - kReach, uncommitted_.top - kReach,
+                   uncommitted_.right + kReach + 1, uncommitted_.bottom + kReach + 1};
+  return Rect{grid.start(reach.left), grid.start(reach.top), grid.start(reach.right),
+              grid.start(reach.bottom)}
+      .intersect({0, 0, latest_->width(), latest_->height()});
 }
 
 bool TopLevel::begin_move() {

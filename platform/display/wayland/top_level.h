@@ -72,6 +72,7 @@ class TopLevel {
   bool make_popup(TopLevel& parent, bool grab);
   void set_fixed_size();
   void commit_pixels();
+  Rect buffer_damage() const;
   void dismissed();
 
   DisplayWindowId id_;
@@ -90,6 +91,15 @@ class TopLevel {
   PopupPtr popup_role_;
   bool configured_ = false;
   bool mapped_ = false;
+
+  struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+  };
+  ViewportPtr viewport_;  // at a fractional scale: shows the buffer at the logical size
+  Size logical_size_;     // of the newest pixels
+  Size viewport_size_;    // the viewport's destination as last set
 
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   ShmBuffer* latest_ = nullptr;  // holds the newest pixels

@@ -58,7 +58,10 @@ class WaylandDisplay final : public Display {
   ~WaylandDisplay() override;
 
   const char* window_system_name() const override { return "Wayland"; }
-  int scale() const override { return input_.scale.app; }
+  int scale() const override {
+    return input_.scale.fractional() ? input_.scale.grid().widest() : input_.scale.app;
+  }
+  int scale_120ths() const override { return input_.scale.grid().scale(); }
   ScreenMetrics metrics() const override { return metrics_; }
   void create_window(DisplayWindowId id, const WindowPlacement& placement) override;
   void destroy_window(DisplayWindowId id) override;
@@ -169,12 +172,22 @@ bool WaylandDisplay::start(std::string* error) {
   if (globals_.seat) {
     seat_ = std::make_unique<Seat>(globals_, input_, program_name_.c_str());
   }
+  globals_.ask_output_sizes();
   if (!sync(error)) {  // the outputs' and the seat's first events
     return false;
   }
   const int output_scale = globals_.output_scale();
-  const int scale = scale_from_environment(program_name_.c_str()).value_or(output_scale);
-  input_.scale = Scale{scale, output_scale};
+  const std::optional<int> chosen = scale_from_environment(program_name_.c_str());
+  input_.scale = Scale{chosen.value_or(output_scale), output_scale};
+  // A compositor that scales by a fraction (wp_fractional_scale_manager_v1) gets buffers in the
+  // output's own pixels, shown at the logical size by a viewport. The fraction is the output's
+  // (its pixels against its size in the compositor's space): a surface's own preferred scale
+  // comes only once it is shown, after its first drawing.
+  if (!chosen && globals_.viewporter && globals_.fractional_scale_manager) {
+    if (const int fraction = globals_.output_fraction(); fraction % kScaleUnit != 0) {
+      input_.scale = Scale{.fraction = fraction};
+    }
+  }
   // A seat may have no devices yet (GNOME's before a remote-desktop session, sway before a
   // keyboard is plugged in): they are taken as they come. Without a seat at all nothing could ever
   // reach the window.
@@ -206,8 +219,9 @@ bool WaylandDisplay::start(std::string* error) {
 void WaylandDisplay::compute_metrics() {
   metrics_.double_click_ms = kDoubleClickMs;
   if (const Output* output = globals_.first_output(); output != nullptr && output->width > 0) {
-    metrics_.width = output->width / input_.scale.app;
-    metrics_.height = output->height / input_.scale.app;
+    const int scale = input_.scale.grid().scale();
+    metrics_.width = static_cast<int>(static_cast<long long>(output->width) * kScaleUnit / scale);
+    metrics_.height = static_cast<int>(static_cast<long long>(output->height) * kScaleUnit / scale);
   }
 }
 
