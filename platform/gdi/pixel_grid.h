@@ -47,7 +47,7 @@ class PixelGrid {
   // A position in 64ths of a logical pixel, in real pixels (rounded to the nearest).
   constexpr int real_position(long long sixty_fourths) const {
     return static_cast<int>(
-        floor_divide(sixty_fourths * scale_ + 32 * kScaleUnit, 64LL * kScaleUnit));
+        floor_divide(sixty_fourths * scale_ + 32LL * kScaleUnit, 64LL * kScaleUnit));
   }
 
  private:

@@ -16,6 +16,7 @@ exec {fuse_in}<>"$E2E_WORK/fuse.in"
 STALLED=(unshare --mount --propagation private bash -c '
   python3 "$STALLED_FS" "$E2E_WORK/net" <"$E2E_WORK/fuse.in" >"$E2E_WORK/fuse.out" \
     2>"$E2E_WORK/fuse.err" &
+  echo $! >"$E2E_WORK/fuse.pid"
   until grep -q ready "$E2E_WORK/fuse.out" 2>/dev/null; do
     kill -0 $! 2>/dev/null || exit 1
     sleep 0.05
@@ -25,7 +26,8 @@ STALLED_FS="$(cd "$(dirname "$0")" && pwd)/stalled_file_system.py"
 export STALLED_FS E2E_WORK
 cd "$E2E_WORK"
 # Ends the file system's server (its input ends) before the cleanup ends the X server.
-trap 'status=$?; set +e; exec {fuse_in}>&-; (exit $status); e2e_cleanup' EXIT
+trap 'status=$?; set +e; exec {fuse_in}>&-; kill "$(cat fuse.pid 2>/dev/null)" 2>/dev/null
+  (exit $status); e2e_cleanup' EXIT
 
 # A sanitized shell runs without its leak check: LeakSanitizer stops every thread of the program to
 # look at its memory, and the one waiting on the stalled file system cannot be stopped.
@@ -40,4 +42,9 @@ expect_launch 1 "net/data"
 type_text "net/"
 close_shell main
 [[ "$(settings_value MRUCommands Cmd0)" == "net/data" ]] || fail "the list was not written"
+
+# With its input ended the file system's server lets the mount go and ends: nothing is left behind.
+exec {fuse_in}>&-
+server_ended() { ! kill -0 "$(cat "$E2E_WORK/fuse.pid")"; }
+wait_until 10 server_ended || fail "the stalled file system's server still runs after its input ended"
 echo PASS

@@ -13,6 +13,9 @@ MNT_DETACH = 2
 
 def main():
     folder = sys.argv[1]
+    # Descriptors inherited from the test (the write end of our own input among them) would keep
+    # the input from ever ending, and this server running after the test.
+    os.closerange(3, os.sysconf("SC_OPEN_MAX"))
     libc = ctypes.CDLL(None, use_errno=True)
     fd = os.open("/dev/fuse", os.O_RDWR)
     options = f"fd={fd},rootmode=40000,user_id=0,group_id=0".encode()

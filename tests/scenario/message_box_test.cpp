@@ -72,6 +72,14 @@ RECT rect_of(HWND hwnd) {
   return r;
 }
 
+// Centres in whole pixels, as the dialog manager places a box.
+int centre_x(const RECT& r) {
+  return (r.left + r.right) / 2;
+}
+int centre_y(const RECT& r) {
+  return (r.top + r.bottom) / 2;
+}
+
 class MessageBoxTest : public ::testing::Test {
  protected:
   void open_owner(platform::Look look = platform::Look::flat) {
@@ -122,8 +130,8 @@ TEST_F(MessageBoxTest, ShowsTextCaptionIconAndOneOkButtonCentredOverItsDisabledO
   EXPECT_FALSE(IsWindowEnabled(owner));
 
   const RECT o = rect_of(owner), b = rect_of(box);
-  EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
-  EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
+  EXPECT_NEAR(centre_x(b), centre_x(o), 1);
+  EXPECT_NEAR(centre_y(b), centre_y(o), 1);
 
   // The information sign: blue on a white disc, left of the text.
   const HWND text = session.find_child(box, "static");
@@ -205,8 +213,8 @@ TEST_F(MessageBoxTest, WithoutAnOwnerItStandsInTheMiddleOfTheScreen) {
   const HWND box = session.find_window("Lonely");
   ASSERT_TRUE(box);
   const RECT b = rect_of(box);
-  EXPECT_NEAR((b.left + b.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-  EXPECT_NEAR((b.top + b.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  EXPECT_NEAR(centre_x(b), GetSystemMetrics(SM_CXSCREEN) / 2.0, 1);
+  EXPECT_NEAR(centre_y(b), GetSystemMetrics(SM_CYSCREEN) / 2.0, 1);
   session.key(VK_ESCAPE);
   EXPECT_EQ(Request::results, (std::vector<int>{IDOK}));
 }
@@ -251,7 +259,7 @@ TEST_F(MessageBoxTest, InsideADialogInsideADialogEveryOwnerWaits) {
   EXPECT_FALSE(IsWindowEnabled(owner));
   EXPECT_FALSE(IsWindowEnabled(inner));
   const RECT i = rect_of(inner), b = rect_of(box);
-  EXPECT_NEAR((b.left + b.right) / 2, (i.left + i.right) / 2, 1);
+  EXPECT_NEAR(centre_x(b), centre_x(i), 1);
 
   session.click_center(session.find_child(box, "button"));
   EXPECT_FALSE(IsWindow(box));

@@ -75,6 +75,7 @@ TEST_F(ShellLaunch, OnlyTheExactWordExitCloses) {
   }
   std::vector<Launch> seen = wait_for_launches(nearMisses.size());
   std::vector<std::string> arguments;
+  arguments.reserve(seen.size());
   for (const Launch& l : seen)
     arguments.push_back(l.argument);
   std::sort(arguments.begin(), arguments.end());

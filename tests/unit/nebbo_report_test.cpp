@@ -19,6 +19,7 @@ using process_test::TempDir;
 // Runs a program to its end; its exit status, or -1 when it could not be run.
 int run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
@@ -203,7 +204,7 @@ void X11Display::on_key(XKeyEvent& event) {
     return;
   }
   keyboard_.on_key(event, role->focus_holder,
-                   [this](InputEvent input) { pointer_.emit(input, pending_); });
+                   [this](InputEvent input) { pointer_.emit(std::move(input), pending_); });
 }
 
 // Beyond the window system's rectangle (a manager made the window larger) there is no window: a

@@ -56,11 +56,14 @@ struct Handle {
   // receiving call checks the kind and refuses a foreign handle.
   template <class OtherTag>
   constexpr explicit Handle(Handle<OtherTag, Value> other) : value(other.value) {}
-  // Bitmaps, brushes, pens and fonts pass as HGDIOBJ to the generic GDI calls.
+  // Bitmaps, brushes, pens and fonts pass as HGDIOBJ to the generic GDI calls. (clang-format 14
+  // would join the requires clause to the constructor and read `&&` as a reference.)
+  // clang-format off
   template <class OtherTag>
     requires(std::is_same_v<Tag, struct HgdiobjTag> && kIsGdiObjectTag<OtherTag>)
   constexpr Handle(Handle<OtherTag, Value> other)  // NOLINT: implicit on purpose
       : value(other.value) {}
+  // clang-format on
   friend constexpr bool operator==(Handle, Handle) = default;
   friend constexpr bool operator==(Handle h, std::nullptr_t) { return h.value == 0; }
 };
