@@ -16,6 +16,11 @@
 # polling the X server. All: the peak resident memory (VmHWM) once the frames have settled (half a
 # second after the first one for weston-simple-shm and X). Figures are medians, in milliseconds
 # and MB.
+#
+# Under sway 1.7, weston-simple-shm (weston 10, two buffers) aborts at its third frame ("Both
+# buffers busy at redraw()"): sway holds the first buffer while it waits for the client to answer
+# the configure that came with the window's mapping, and the second one is on screen. Its first
+# frame is taken all the same; its memory is "-".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(cd "${1:-$here/../build/bin}" && pwd)
@@ -25,10 +30,19 @@ source "$here/../tests/e2e/compositor_lib.sh"
 
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# ratio A B: A / B, "-" when either is not known.
+ratio() {
+  [[ -n $1 && -n $2 ]] || { echo -; return; }
+  awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'
+}
+one_decimal() { if [[ -n $1 ]]; then printf '%.1f' "$1"; else echo -; fi; }
 
-# peak_mb PID: the process's peak resident memory so far, in MB.
-peak_mb() { awk '/^VmHWM/ {printf "%.2f\n", $2 / 1024}' "/proc/$1/status"; }
+# peak_mb PID: the process's peak resident memory so far, in MB; "-" once it has ended.
+peak_mb() {
+  local peak
+  peak=$(awk '/^VmHWM/ {printf "%.2f\n", $2 / 1024}' "/proc/$1/status" 2>/dev/null) || true
+  echo "${peak:--}"
+}
 
 stop() {
   kill -TERM "$1" 2>/dev/null || true
@@ -52,17 +66,22 @@ since() {
       printf "%.3f\n", d }'
 }
 
+committed_or_gone() { has_commit "$2" || ! running "$1"; }
+
 # wayland_run [--animates] PROGRAM...: "first_frame_ms ready_ms peak_MB" (ready "-" with
-# --animates).
+# --animates; peak "-" when an animating PROGRAM ended by itself after its first frame).
 wayland_run() {
   local animates=false
   [[ $1 == --animates ]] && animates=true && shift
   local log="$E2E_WORK/wayland.log" start pid count settled_count first ready=- peak
+  # Not the last run's log: the new one is only created once the program is forked.
+  rm -f "$log"
   start=$(now_ns)
   WAYLAND_DEBUG=client "$@" >/dev/null 2>"$log" &
   pid=$!
   track "$pid"
-  wait_until 10 has_commit "$log" || fail "$1 committed no frame"
+  wait_until 10 committed_or_gone "$pid" "$log" || true
+  has_commit "$log" || fail "$1 committed no frame: $(grep -v '^\[' "$log" | tail -n 3)"
   if $animates; then
     sleep 0.5
   else
@@ -76,7 +95,9 @@ wayland_run() {
     done
     ready=$(since "$start" "$(commits "$log" | tail -n 1)")
   fi
+  running "$pid" || $animates || fail "$1 ended: $(grep -v '^\[' "$log" | tail -n 3)"
   peak=$(peak_mb "$pid")
+  [[ $peak == - ]] && note "$1 ended by itself after its first frame: $(grep -v '^\[' "$log" | tail -n 1)"
   stop "$pid"
   first=$(since "$start" "$(commits "$log" | head -n 1)")
   echo "$first $ready $peak"
@@ -135,14 +156,15 @@ declare -A first peak
 printf '%-34s %14s %9s %8s\n' "($runs runs, medians)" first_frame_ms ready_ms peak_MB
 for case in "${cases[@]}"; do
   first[$case]=$(awk '{print $1}' "$E2E_WORK/$case.runs" | median)
-  peak[$case]=$(awk '{print $3}' "$E2E_WORK/$case.runs" | median)
+  peak[$case]=$(awk '$3 != "-" {print $3}' "$E2E_WORK/$case.runs" | median)
   ready=$(awk '$2 != "-" {print $2}' "$E2E_WORK/$case.runs" | median)
   case $case in
     shell) label="shell, Wayland ($compositor, committed)" ;;
     simple-shm) label="weston-simple-shm (committed)" ;;
     shell-x11) label="shell, X (Xvfb, mapped)" ;;
   esac
-  printf '%-34s %14.1f %9s %8.1f\n' "$label" "${first[$case]}" "${ready:--}" "${peak[$case]}"
+  printf '%-34s %14.1f %9s %8s\n' "$label" "${first[$case]}" "${ready:--}" \
+    "$(one_decimal "${peak[$case]}")"
 done
 echo
 echo "shell / weston-simple-shm, first frame: $(ratio "${first[shell]}" "${first[simple-shm]}")"

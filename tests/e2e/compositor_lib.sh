@@ -123,24 +123,38 @@ start_mutter_input() {
 # (default 1; 1.5 is a fractional scale), on a session bus of the test's own, with wayland-driver
 # for its keyboard and pointer. ARGS go to kwin (such as --inputmethod PROGRAM).
 start_kwin() {
+  [[ -x "$BIN_DIR/wayland-driver" ]] || fail "wayland-driver is not built (plasma-wayland-protocols missing?)"
+  # kwin grants its fake input only to a program whose desktop entry asks for it, as in a user's
+  # session. (Its KWIN_WAYLAND_NO_PERMISSION_CHECKS would grant it to every client, but then kwin
+  # hashes each client's executable, twice, before it answers the client's first request: some
+  # 380 ms for a 27 MB program with debugging information.)
+  local applications="$E2E_WORK/desk-home/.local/share/applications"
+  mkdir -p "$applications"
+  printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=wayland-driver' 'NoDisplay=true' \
+    "Exec=$BIN_DIR/wayland-driver" 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
+    >"$applications/riveroduzu-e2e-wayland-driver.desktop"
+  start_kwin_without_input "$@"
+  start_driver --pixels-per-unit "$DESK_SCALE"
+}
+
+# start_kwin_without_input [SCALE [ARGS...]]: kwin as above, its seat without devices.
+start_kwin_without_input() {
   local scale=${1:-1}
   shift || true
   need_tools kwin_wayland dbus-daemon /usr/bin/python3
-  [[ -x "$BIN_DIR/wayland-driver" ]] || fail "wayland-driver is not built (plasma-wayland-protocols missing?)"
   start_session_bus
   # A copy: the installed binary carries a file capability that a container may refuse at exec.
   # The copy's name must stay kwin_wayland, or kwin does not load its own Qt platform.
   mkdir -p "$E2E_WORK/kwin"
   cp /usr/bin/kwin_wayland "$E2E_WORK/kwin/kwin_wayland"
   env "${DESK_ENV[@]}" LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=offscreen \
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$E2E_WORK/kwin/kwin_wayland" --virtual --no-lockscreen --width 1024 --height 768 \
     --scale "$scale" --socket riveroduzu-e2e "$@" >"$E2E_WORK/kwin.out" 2>&1 &
   DESK_PID=$!
   track "$DESK_PID"
   desk_started kwin "$DESK_PID" "$DESK_RUNTIME/riveroduzu-e2e" "$E2E_WORK/kwin.out"
   DESK_SCALE=$scale
-  start_driver --pixels-per-unit "$scale"
 }
 
 # start_driver [ARGS...]: wayland-driver on the compositor (sway: its pointer and input method;
