@@ -344,6 +344,22 @@ window_geometry() {
 # has_geometry ID "X Y WIDTH HEIGHT": the window is there with that size now.
 has_geometry() { [[ "$(window_geometry "$1")" == "$2" ]]; }
 
+# centre_of ID: "X Y" of the window's middle on the screen.
+centre_of() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# has_state ID STATE: the window's _NET_WM_STATE holds _NET_WM_STATE_<STATE>.
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "_NET_WM_STATE_$2\b"; }
+
+# finer_pixels FILE: how many pixels of a picture at scale 2 differ from its 2 x 2 blocks' first.
+finer_pixels() {
+  convert "$1" -sample 50% -sample 200% "$E2E_WORK/blocks.png"
+  compare -metric AE "$1" "$E2E_WORK/blocks.png" null: 2>&1 || true
+}
+
 # wait_exit PID [TIMEOUT]: waits for the process to end and sets EXIT_STATUS to its status.
 wait_exit() {
   wait_until "${2:-10}" not running "$1" || fail "process $1 did not end"

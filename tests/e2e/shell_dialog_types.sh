@@ -23,8 +23,6 @@ expect_told_place() {
     fail "$2 offers the manager: $(xprop -id "$1" _MOTIF_WM_HINTS)"
 }
 
-# has_state WINDOW STATE: _NET_WM_STATE holds _NET_WM_STATE_<STATE>.
-has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "_NET_WM_STATE_$2\b"; }
 # settled_at WINDOW GEOMETRY: after the marker (above), nothing but the marker changed.
 settled_at() {
   has_state "$1" ABOVE && ! has_state "$1" FULLSCREEN && ! has_state "$1" MAXIMIZED_VERT &&
@@ -52,12 +50,6 @@ expect_keeps_size() {
   done
 }
 
-# centre_of WINDOW: "X Y" of its middle.
-centre_of() {
-  local x y w h
-  read -r x y w h < <(window_geometry "$1")
-  echo "$((x + w / 2)) $((y + h / 2))"
-}
 # expect_centred_over WINDOW OWNER WHAT: the window's middle is the owner's, within a pixel.
 expect_centred_over() {
   local ax ay bx by

@@ -25,7 +25,6 @@ SCRIPT
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo '0x[0-9a-f]+' | head -n 1; }
 # is_active WINDOW: the window manager says the window has the keyboard.
 is_active() { (($(active_window) == $1)); }
-has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "_NET_WM_STATE_$2\\b"; }
 started() { grep -q '^started ' "$E2E_WORK/launchee-$1.out" 2>/dev/null; }
 # typist_keys N: the typist has seen N keys.
 typist_keys() { (($(grep -c '^key ' "$E2E_WORK/typist.out") >= $1)); }

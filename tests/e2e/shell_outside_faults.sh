@@ -14,11 +14,6 @@ expect_said() {
   grep -qF "$2" "$err" || fail "the shell $1 did not say why: $(cat "$err")"
 }
 
-# window_shown_by PID: the process shows its main window now.
-window_shown_by() {
-  xdotool search --onlyvisible --pid "$1" --name "^$SHELL_TITLE\$" 2>/dev/null | grep -q .
-}
-
 start_shell main
 confirm_in main 'kept run'
 /usr/bin/python3 - "$WIN_main" <<'PY'
@@ -34,9 +29,7 @@ expect_said main 'riveroduzu: a window was destroyed by another program; closing
 
 for round in 1 2 3 4 5 6 7 8; do
   start_x
-  spawn_shell "round$round" "$LOST_DISPLAY_LSAN"
-  pid_var="PID_round$round"
-  wait_until 10 window_shown_by "${!pid_var}" || fail "round $round: the shell showed no window"
+  start_shell "round$round" "$LOST_DISPLAY_LSAN"
   kill -KILL "$X_PID"
   wait "$X_PID" 2>/dev/null || true
   expect_exit "round$round"

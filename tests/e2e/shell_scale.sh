@@ -107,11 +107,6 @@ wait_gone Browse
 wait_launches 2
 expect_launch 2 "$tool"
 
-# finer_pixels FILE: how many pixels of a window's picture differ from its 2 x 2 blocks' first.
-finer_pixels() {
-  convert "$1" -sample 50% -sample 200% "$E2E_WORK/blocks.png"
-  compare -metric AE "$1" "$E2E_WORK/blocks.png" null: 2>&1 || true
-}
 close_shell main
 close_shell plain
 

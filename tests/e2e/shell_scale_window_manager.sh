@@ -7,13 +7,6 @@ E2E_SCREEN_SIZE=3840x2160
 E2E_X_RESOURCES='Xft.dpi: 192'
 shell_begin "$1"
 
-# center_of WINDOW: "X Y" of the window's middle on the screen.
-center_of() {
-  local x y w h
-  read -r x y w h < <(window_geometry "$1")
-  echo $((x + w / 2)) $((y + h / 2))
-}
-
 start_shell main
 focus "$WIN_main"
 read -r x y w h < <(window_geometry "$WIN_main")
@@ -52,8 +45,8 @@ message=$(wait_message_box main) ||
   fail "a width of 2000 on a screen 1920 logical pixels wide was taken"
 read -r _ _ mw mh < <(window_geometry "$message")
 ((mw % 2 == 0 && mh % 2 == 0)) || fail "the message box ($mw x $mh) is not at scale 2"
-read -r mx my < <(center_of "$message")
-read -r sx sy < <(center_of "$setup")
+read -r mx my < <(centre_of "$message")
+read -r sx sy < <(centre_of "$setup")
 ((mx - sx <= 2 && sx - mx <= 2 && my - sy <= 2 && sy - my <= 2)) ||
   fail "the message box's middle $mx,$my is not over the setup dialog's $sx,$sy"
 shot shell_scale_window_manager_message >/dev/null

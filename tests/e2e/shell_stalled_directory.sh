@@ -2,11 +2,11 @@
 # typing a path into it delays no key, the text still reaches NEBBO whole, and the shell closes
 # with its list written while its look into the folder is still waiting.
 source "$(dirname "$0")/shell_lib.sh"
-shell_begin "$1"
 if [[ ! -c /dev/fuse ]] || ! unshare --mount --propagation private true 2>/dev/null; then
   echo "SKIP: needs /dev/fuse and the right to make a mount namespace of its own (root)"
   exit 77
 fi
+shell_begin "$1"
 
 # The shell and the stalled file system share a mount namespace of their own: nothing else on the
 # machine can stumble into the mount, and it goes with them.
@@ -45,6 +45,5 @@ close_shell main
 
 # With its input ended the file system's server lets the mount go and ends: nothing is left behind.
 exec {fuse_in}>&-
-server_ended() { ! kill -0 "$(cat "$E2E_WORK/fuse.pid")"; }
-wait_until 10 server_ended || fail "the stalled file system's server still runs after its input ended"
+wait_until 10 not running "$(cat "$E2E_WORK/fuse.pid")" || fail "the stalled file system's server still runs after its input ended"
 echo PASS

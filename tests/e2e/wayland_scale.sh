@@ -37,8 +37,7 @@ finer_pixels_in_box() {
   file=$(shot "wayland_scale_$1")
   read -r x y _ < <(caption_at "$file") || fail "$1 shows no active caption"
   convert "$file" -crop "300x40+$x+$((y + 34))" +repage "$E2E_WORK/box.png"
-  convert "$E2E_WORK/box.png" -sample 50% -sample 200% "$E2E_WORK/blocks.png"
-  compare -metric AE "$E2E_WORK/box.png" "$E2E_WORK/blocks.png" null: 2>&1 || true
+  finer_pixels "$E2E_WORK/box.png"
 }
 printf '[MRUCommands]\nCmd0=日本語\n' >"$SETTINGS_FILE"
 start_wayland_shell japanese RIVERODUZU_SCALE=2
