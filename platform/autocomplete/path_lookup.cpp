@@ -1,17 +1,15 @@
 #include "autocomplete/path_lookup.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/resource.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "autocomplete/directory_cache.h"
+#include "base/thread_without_signals.h"
 #include "user/thread_mail.h"
 
 namespace platform::autocomplete {
@@ -110,20 +108,13 @@ bool PathLookup::start_thread() {
   if (!shared_->mail) {
     return false;
   }
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  if (pthread_sigmask(SIG_SETMASK, &all, &previous) != 0) {
+  std::optional<std::thread> thread = start_thread_without_signals(&Shared::run, shared_);
+  if (!thread) {
     shared_->mail.reset();
     return false;
   }
-  try {
-    std::thread(&Shared::run, shared_).detach();
-  } catch (const std::system_error&) {
-    shared_->mail.reset();
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return shared_->mail != nullptr;
+  thread->detach();
+  return true;
 }
 
 void PathLookup::prepare() {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "base/thread_without_signals.h"
+
 namespace platform {
 namespace {
 
@@ -106,18 +108,12 @@ bool ChildReaper::start_thread() {
   if (thread_.joinable()) {
     return true;
   }
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  if (pthread_sigmask(SIG_SETMASK, &all, &previous) != 0) {
+  std::optional<std::thread> thread = start_thread_without_signals(&ChildReaper::run, this);
+  if (!thread) {
     return false;
   }
-  try {
-    thread_ = std::thread(&ChildReaper::run, this);
-  } catch (const std::system_error&) {
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return thread_.joinable();
+  thread_ = std::move(*thread);
+  return true;
 }
 
 void ChildReaper::run() {
