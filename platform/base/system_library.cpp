@@ -4,14 +4,14 @@
 
 namespace platform {
 
-std::optional<SystemLibrary> SystemLibrary::open(const char* soname, std::string* error) {
-  void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+std::optional<SystemLibrary> SystemLibrary::open(const char* name, std::string* error) {
+  void* handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     const char* why = ::dlerror();
-    *error = why != nullptr ? why : std::string(soname) + ": cannot be loaded";
+    *error = why != nullptr ? why : std::string(name) + ": cannot be loaded";
     return std::nullopt;
   }
-  return SystemLibrary(handle, soname);
+  return SystemLibrary(handle, name);
 }
 
 void* SystemLibrary::find_symbol(const char* name, std::string* error) const {
@@ -19,7 +19,7 @@ void* SystemLibrary::find_symbol(const char* name, std::string* error) const {
   void* symbol = ::dlsym(handle_, name);
   if (symbol == nullptr) {
     const char* why = ::dlerror();
-    *error = std::string(soname_) + ": " + (why != nullptr ? why : std::string("has no ") + name);
+    *error = why != nullptr ? std::string(why) : name_ + ": has no " + name;
   }
   return symbol;
 }

@@ -5,13 +5,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
 class SystemLibrary {
  public:
-  // The library, or nothing with *error saying why (not installed, or not loadable).
-  static std::optional<SystemLibrary> open(const char* soname, std::string* error);
+  // The library, by its soname or its path, or nothing with *error saying why (not installed, or
+  // not loadable).
+  static std::optional<SystemLibrary> open(const char* name, std::string* error);
 
   // Sets `entry` to the library's function `name`; false, with *error, when it has none.
   template <class Function>
@@ -25,11 +27,11 @@ class SystemLibrary {
   }
 
  private:
-  SystemLibrary(void* handle, const char* soname) : handle_(handle), soname_(soname) {}
+  SystemLibrary(void* handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   void* find_symbol(const char* name, std::string* error) const;
 
   void* handle_;
-  const char* soname_;
+  std::string name_;
 };
 
 }  // namespace platform

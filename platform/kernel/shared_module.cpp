@@ -1,13 +1,15 @@
 #include "kernel/shared_module.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/system_library.h"
 
 namespace platform {
 
@@ -47,15 +49,9 @@ void* load_module_symbol(const char* file_name, const char* symbol, std::string*
       tried += " " + path + " (" + std::strerror(errno) + ")";
       continue;
     }
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (module == nullptr) {
-      const char* why = ::dlerror();
-      *error = path + ": " + (why ? why : "cannot be loaded");
-      return nullptr;
-    }
-    void* found = ::dlsym(module, symbol);
-    if (found == nullptr) {
-      *error = path + ": has no " + symbol;
+    const std::optional<SystemLibrary> module = SystemLibrary::open(path.c_str(), error);
+    void* found = nullptr;
+    if (!module || !module->find(found, symbol, error)) {
       return nullptr;
     }
     return found;
