@@ -169,14 +169,15 @@ void X11Display::show_window(DisplayWindowId id, bool visible) {
   window->visible = visible;
   ::Display* display = connection_->display();
   if (visible) {
+    const bool unmanaged = !window->popup && !connection_->has_window_manager();
     // Without a window manager nobody gives a new window the keyboard.
-    if (!window->popup && !connection_->has_window_manager()) {
+    if (unmanaged) {
       window->wants_focus_on_map = true;
     }
     XMapRaised(display, window->xid);
     // With no manager in between (none runs, or it leaves popups alone) the server shows the
     // window as it takes the map: the pixels can follow at once, a round trip before the Expose.
-    if (window->popup || !connection_->has_window_manager()) {
+    if (window->popup || unmanaged) {
       put_pixels(*window, window->image.bounds());
     }
     return;
