@@ -20,12 +20,12 @@ char ascii_lower(char c) {
 
 // Path rows are unique among themselves (one per name), so only the few recent rows are remembered
 // to keep a path row from showing twice.
-void append_path_rows(std::vector<std::string>& rows, const std::vector<std::string>& path_rows) {
+void append_path_rows(std::vector<std::string>& rows, std::vector<std::string> path_rows) {
   const std::unordered_set<std::string> recent(rows.begin(), rows.end());
   rows.reserve(rows.size() + path_rows.size());
-  for (const std::string& row : path_rows) {
+  for (std::string& row : path_rows) {
     if (!recent.contains(row))
-      rows.push_back(row);
+      rows.push_back(std::move(row));
   }
 }
 

@@ -73,7 +73,8 @@ LineExtent Font::extent(std::string_view utf8) const {
     return extent;
   }
   const LineLayout line = lay_out(utf8);
-  return {line.width(), line.ascent(), line.descent()};
+  const auto [above, below] = line.reach();
+  return {line.width(), above, below};
 }
 
 void Font::draw(const Canvas& c, int x, int y, std::string_view utf8, Pixel color) const {

@@ -25,14 +25,6 @@ std::pair<int, int> LineLayout::reach() const {
   return {above, below};
 }
 
-int LineLayout::ascent() const {
-  return reach().first;
-}
-
-int LineLayout::descent() const {
-  return reach().second;
-}
-
 int LineLayout::caret_x(std::size_t offset) const {
   const auto it = std::find_if(chars_.begin(), chars_.end(),
                                [&](const CharPlace& p) { return p.offset >= offset; });

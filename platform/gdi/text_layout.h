@@ -52,9 +52,8 @@ class LineLayout {
   // How far the line reaches above and below its baseline: the face's ascent and descent, or
   // further where glyphs of installed fonts (or marks raised on them) go beyond those, with a
   // blank line above their ink as the face's tallest letters have, so that lines set this far
-  // apart never touch.
-  int ascent() const;
-  int descent() const;
+  // apart never touch. First above, then below.
+  std::pair<int, int> reach() const;
   const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
   const std::vector<CharPlace>& chars() const { return chars_; }
 
@@ -70,7 +69,6 @@ class LineLayout {
 
  private:
   std::size_t boundary_toward(const CharPlace& place, bool far_side) const;
-  std::pair<int, int> reach() const;
   void draw_real_glyphs(const Canvas& c, int x, int baseline, Pixel color) const;
 
   const BitmapFace* face_;
