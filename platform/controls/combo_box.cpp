@@ -97,10 +97,6 @@ class ComboBox final : public Control {
     }
   }
 
-  static LPCSTR text_param(LPARAM lParam) {
-    auto* text = reinterpret_cast<LPCSTR>(lParam);
-    return text ? text : "";
-  }
   // CBS_DROPDOWNLIST: the field only shows the selected item; letters choose one.
   bool is_drop_down_list() const { return (style_of(hwnd()) & 3) == CBS_DROPDOWNLIST; }
   HINSTANCE instance() const { return HINSTANCE(GetWindowWord(hwnd(), GWW_HINSTANCE)); }

@@ -53,6 +53,11 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// `rect` in real pixels at `scale`.
+constexpr Rect scale_rect(const Rect& rect, int scale) {
+  return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
+}
+
 // The real pixels of a window shown at a scale above 1, where they are finer than its logical
 // ones: text from installed fonts, drawn at the real size. A logical pixel either has a block of
 // its own here, or none, and then shows as its one colour, as the built-in face and the artwork
@@ -62,11 +67,6 @@ struct Rect {
 // covers a pixel with one colour drops its block, one that mixes with what is there (inverting,
 // blending) does the same to the block. Blocks are kept in tiles of 16 x 16 logical pixels made
 // on first use, so a window without such text, or at scale 1, costs nothing.
-// `rect` in real pixels at `scale`.
-constexpr Rect scale_rect(const Rect& rect, int scale) {
-  return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-}
-
 class FineLayer {
  public:
   static constexpr int kTile = 16;
