@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "display/poll_timeout.h"
 
 namespace platform {
 namespace {
@@ -68,8 +69,7 @@ bool PasteTransfer::add(std::string_view piece) {
 }
 
 int PasteTransfer::time_left_ms(Clock::time_point now) const {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - now).count();
-  return static_cast<int>(std::max<long long>(0, left));
+  return poll_ms_until(deadline_, now);
 }
 
 std::string PasteTransfer::text() const {

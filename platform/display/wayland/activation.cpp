@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "display/poll_timeout.h"
+
 namespace platform::wayland {
 namespace {
 
@@ -32,8 +34,8 @@ template <typename Done>
 void dispatch_until(wl_display* display, wl_event_queue* queue, Clock::time_point deadline,
                     Done done) {
   while (!done()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
+    const int left = poll_ms_until(deadline);
+    if (left == 0) {
       return;
     }
     if (wl_display_prepare_read_queue(display, queue) != 0) {
@@ -44,7 +46,7 @@ void dispatch_until(wl_display* display, wl_event_queue* queue, Clock::time_poin
     }
     wl_display_flush(display);
     pollfd item{.fd = wl_display_get_fd(display), .events = POLLIN, .revents = 0};
-    const int ready = ::poll(&item, 1, static_cast<int>(left));
+    const int ready = ::poll(&item, 1, left);
     if (ready > 0) {
       if (wl_display_read_events(display) < 0) {
         return;

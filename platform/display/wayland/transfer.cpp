@@ -11,6 +11,7 @@
 
 #include "display/pasted_text.h"
 #include "display/pipe.h"
+#include "display/poll_timeout.h"
 
 namespace platform::wayland {
 namespace {
@@ -20,17 +21,11 @@ using Clock = std::chrono::steady_clock;
 // How long a reader may take over the text we offer.
 constexpr auto kTransferLimit = std::chrono::seconds(1);
 
-// Milliseconds left until `deadline`, at least 0.
-int left_ms(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(0, left));
-}
-
 // Waits until `fd` is ready for `events` or the deadline passes.
 bool ready(int fd, short events, Clock::time_point deadline) {
   pollfd item{.fd = fd, .events = events, .revents = 0};
   for (;;) {
-    int n = ::poll(&item, 1, left_ms(deadline));
+    int n = ::poll(&item, 1, poll_ms_until(deadline));
     if (n > 0) {
       return true;
     }

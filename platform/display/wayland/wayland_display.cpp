@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "display/pipe.h"
+#include "display/poll_timeout.h"
 #include "display/quit_signals.h"
 #include "display/scale.h"
 #include "display/wayland/activation.h"
@@ -38,19 +39,6 @@ namespace {
 constexpr auto kStartLimit = std::chrono::seconds(5);
 // With the connection gone, how often a program that has not ended is asked again.
 constexpr int kLostRetryMs = 250;
-
-int left_ms(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(0, left));
-}
-
-// The shorter of two poll timeouts, where -1 means none.
-int earlier(int a, int b) {
-  if (a < 0) {
-    return b;
-  }
-  return b < 0 ? a : std::min(a, b);
-}
 
 class WaylandDisplay final : public Display {
  public:
@@ -255,7 +243,7 @@ bool WaylandDisplay::sync(std::string* error) {
                       : "the Wayland compositor \"" + socket_name_ + "\" does not answer";
       return false;
     }
-    pump(left_ms(deadline));
+    pump(poll_ms_until(deadline));
   }
   return true;
 }
@@ -360,7 +348,7 @@ void WaylandDisplay::present(DisplayWindowId id, const Surface& pixels, const Re
 std::optional<InputEvent> WaylandDisplay::wait(int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
   while (pending_.empty()) {
-    const int left = timeout_ms < 0 ? -1 : left_ms(deadline);
+    const int left = timeout_ms < 0 ? -1 : poll_ms_until(deadline);
     pump(left);
     if (pending_.empty() && left == 0) {
       return std::nullopt;
@@ -401,7 +389,7 @@ void WaylandDisplay::pump(int timeout_ms) {
   }
   Keyboard* keyboard = seat_ ? seat_->keyboard() : nullptr;
   if (keyboard != nullptr) {
-    timeout_ms = earlier(timeout_ms, keyboard->repeat_timeout_ms(Clock::now()));
+    timeout_ms = earlier_timeout(timeout_ms, keyboard->repeat_timeout_ms(Clock::now()));
   }
   const bool waits_forever = timeout_ms < 0;
   if (lost_ && waits_forever) {

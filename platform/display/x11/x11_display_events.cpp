@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "display/poll_timeout.h"
 #include "display/x11/startup_notification.h"
 #include "display/x11/window_manager_requests.h"
 #include "display/x11/x11_display_impl.h"
@@ -24,24 +25,13 @@ void X11Display::after_first_paint() {
   keyboard_.open_input_method();
 }
 
-namespace {
-
-// The earlier of two poll timeouts, where -1 is none.
-int earlier(int a, int b) {
-  return a < 0 ? b : b < 0 ? a : std::min(a, b);
-}
-
-}  // namespace
-
 // Until an outgoing selection transfer is let go: its reader may never come back for it.
 int X11Display::until_selection_expiry() const {
   std::optional<Selections::Clock::time_point> expiry = selections_->next_expiry();
   if (!expiry) {
     return -1;
   }
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(*expiry - Selections::Clock::now()).count();
-  return static_cast<int>(std::max<long long>(0, left));
+  return poll_ms_until(*expiry);
 }
 
 std::optional<InputEvent> X11Display::wait(int timeout_ms) {
@@ -78,8 +68,8 @@ std::optional<InputEvent> X11Display::wait(int timeout_ms) {
           deadline - std::chrono::steady_clock::now());
       left = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, remaining.count()));
     }
-    EventSources::Ready ready =
-        sources_->wait(live() ? connection_->fd() : -1, earlier(left, until_selection_expiry()));
+    EventSources::Ready ready = sources_->wait(live() ? connection_->fd() : -1,
+                                               earlier_timeout(left, until_selection_expiry()));
     selections_->expire();
     if (ready.x && live()) {
       XEventsQueued(connection_->display(), QueuedAfterReading);
